@@ -1,0 +1,35 @@
+#pragma once
+// The headless platform: runs the frame loop at a chosen frame time with a
+// clock that moves with simulated time. Draws into a recorder, plays nothing.
+#include <functional>
+#include <memory>
+
+#include "engine/engine.hpp"
+#include "engine/render.hpp"
+
+namespace eng {
+
+class HeadlessPlatform {
+public:
+    explicit HeadlessPlatform(Engine& e, double frameTime = 1.0 / 60.0);
+    // One frame of frameTime seconds (or dt).
+    void step();
+    void step(double dt);
+    // Frames until `seconds` of simulated time have passed, or the director ends.
+    void runFor(double seconds);
+    void runFrames(int n);
+    double frameTime() const { return frameTime_; }
+    // The clock moves with simulated time when it is a ManualClock.
+    ManualClock* manualClock() const { return manual_; }
+    RecordingRenderer* renderer() { return drawing_ ? &renderer_ : nullptr; }
+    void setDrawing(bool on) { drawing_ = on; }
+
+private:
+    Engine& engine_;
+    double frameTime_;
+    ManualClock* manual_ = nullptr;
+    RecordingRenderer renderer_;
+    bool drawing_ = false;
+};
+
+}  // namespace eng
