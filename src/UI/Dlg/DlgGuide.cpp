@@ -1,0 +1,3 @@
+#include "UI/Dlg/DlgGuide.hpp"
+
+void DlgGuide::panduan(const std::string&) {}

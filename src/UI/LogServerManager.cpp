@@ -1,0 +1,7 @@
+#include "UI/LogServerManager.hpp"
+
+#include "engine/log.hpp"
+
+void LogServerManager::load() {}
+void LogServerManager::init() {}
+void LogServerManager::addLog(int, const std::string&) {}
