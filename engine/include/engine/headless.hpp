@@ -5,20 +5,23 @@
 #include <memory>
 
 #include "engine/engine.hpp"
+#include "engine/host.hpp"
 #include "engine/render.hpp"
 
 namespace eng {
 
-class HeadlessPlatform {
+class HeadlessPlatform : public FrameHost {
 public:
     explicit HeadlessPlatform(Engine& e, double frameTime = 1.0 / 60.0);
     // One frame of frameTime seconds (or dt).
-    void step();
+    void step() override;
     void step(double dt);
     // Frames until `seconds` of simulated time have passed, or the director ends.
-    void runFor(double seconds);
+    void runFor(double seconds) override;
+    void runUntilEnded() override;
     void runFrames(int n);
-    double frameTime() const { return frameTime_; }
+    double frameTime() const override { return frameTime_; }
+    bool isHeadless() const override { return true; }
     // The clock moves with simulated time when it is a ManualClock.
     ManualClock* manualClock() const { return manual_; }
     RecordingRenderer* renderer() { return drawing_ ? &renderer_ : nullptr; }
