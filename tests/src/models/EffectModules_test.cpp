@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "EngineFixture.hpp"
+#include "core/Effect.hpp"
+#include "engine/director.hpp"
 #include "engine/json.hpp"
 
 namespace {
@@ -153,6 +156,43 @@ TEST(EffectModules, FixedRecords) {
         EXPECT_EQ(r[5], 0) << splash;
         EXPECT_EQ(r[6], 0) << splash;
     }
+}
+
+// The game's own loader reads every module and finds every sheet it names.
+class EffectModulesLoad : public EngineFixture {};
+
+TEST_F(EffectModulesLoad, EveryModuleBuildsItsWholeAnimation) {
+    for (const auto& c : modules()) {
+        SCOPED_TRACE(c.name);
+        auto m = EffectModule::load(c.name);
+        ASSERT_TRUE(m);
+        auto anim = buildEffectAnimation(c.name, *m, "playeffect", 0.03, true);
+        ASSERT_TRUE(anim);
+        ASSERT_EQ(anim->frames.size(), c.steps.size()) << "every step has a record";
+        for (size_t i = 0; i < anim->frames.size(); ++i) {
+            const auto& f = *anim->frames[i];
+            const auto& rec = m->frames[size_t(c.steps[i]) - 1];
+            ASSERT_TRUE(f.texture);
+            EXPECT_FALSE(f.texture->isPlaceholder()) << f.texture->path();
+            EXPECT_EQ(f.texture->path(), "models/" + c.name + "_" + std::to_string(rec.sheet) + ".png");
+            EXPECT_LE(f.rect.maxX(), f.texture->width());
+            EXPECT_LE(f.rect.maxY(), f.texture->height());
+            EXPECT_EQ(f.offset, eng::Vec2(rec.offsetX, rec.offsetY));
+        }
+    }
+    EXPECT_TRUE(eng::director().getTextureCache().missing().empty());
+}
+
+TEST_F(EffectModulesLoad, HeadshotShowsTwentyStepsAndNeverItsLastFrame) {
+    auto m = EffectModule::load("effect_headshoot");
+    ASSERT_TRUE(m);
+    auto anim = buildEffectAnimation("effect_headshoot", *m, "playeffect", 0.03, true);
+    ASSERT_TRUE(anim);
+    EXPECT_NEAR(anim->duration(), 0.6, 1e-9);
+    const auto& last = m->frames.back();
+    for (const auto& f : anim->frames)
+        EXPECT_FALSE(f->texture->path() == "models/effect_headshoot_3.png" && f->rect.origin.x == last.x &&
+                     f->rect.origin.y == last.y);
 }
 
 }  // namespace
