@@ -108,7 +108,7 @@ std::vector<std::string> wrap(const std::string& s, const std::string& font, flo
                     size_t sp = cur.size();
                     while (sp > 0 && cur[sp - 1] != U' ') --sp;
                     std::vector<char32_t> rest;
-                    if (sp > 0 && sp < cur.size()) {
+                    if (sp > 0) {
                         rest.assign(cur.begin() + long(sp), cur.end());
                         cur.resize(sp - 1);
                     }

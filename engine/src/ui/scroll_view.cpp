@@ -88,6 +88,12 @@ void ScrollView::startAutoScroll(Vec2 target, float seconds, bool attenuated) {
     if (auto_.active && std::abs(auto_.target.x - target.x) < kEps && std::abs(auto_.target.y - target.y) < kEps)
         return;
     Vec2 cur = inner_->getPosition();
+    if (std::abs(cur.x - target.x) < kEps && std::abs(cur.y - target.y) < kEps) {
+        // Already there: nothing to run (a request from the last step's event ends here).
+        auto_.active = false;
+        moveContainerTo(target);
+        return;
+    }
     if (seconds <= 0) {
         auto_.active = false;
         moveContainerTo(target);
@@ -144,7 +150,7 @@ void ScrollView::emit(EventType e) {
 
 void ScrollView::moveContainerTo(Vec2 p) {
     Vec2 old = inner_->getPosition();
-    if (std::abs(old.x - p.x) < 1e-4f && std::abs(old.y - p.y) < 1e-4f) return;
+    if (old == p) return;
     inner_->setPosition(p);
     auto keep = weak_from_this().lock();
     emit(EventType::SCROLLING);
@@ -162,7 +168,8 @@ void ScrollView::update(float dt) {
     clock_ += dt;
     if (!auto_.active) return;
     auto_.elapsed += dt;
-    float f = auto_.duration > 0 ? std::min(1.0f, auto_.elapsed / auto_.duration) : 1;
+    // A hair of slack: frame times do not add up to the duration exactly.
+    float f = auto_.elapsed + 1e-4f >= auto_.duration ? 1 : auto_.elapsed / auto_.duration;
     float e = auto_.attenuated ? quintOut(f) : f;
     Vec2 p = auto_.start + (auto_.target - auto_.start) * e;
     if (f >= 1) {
