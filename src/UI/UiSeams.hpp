@@ -1,0 +1,53 @@
+#pragma once
+// What the UI framework needs of the player data, the design tables and the
+// wallet. NOTE: a seam: each hook stands in until its owner lands (item and
+// level tables, the gun table, the wallet, the hub menu, the atlas loader);
+// tests install their own values. Replace a default with the real call when
+// it is on main.
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/Singleton.hpp"
+#include "engine/sprite.hpp"
+
+struct UiItemInfo {
+    std::string iconPng;   // under "CUI/game/ImageView/Stop/"
+    std::string fightPng;  // the battle icon, same folder
+    std::string itemName;
+};
+struct UiLevelInfo {
+    std::array<std::pair<int, long long>, 3> levelReward{};  // {item id, count}
+    std::vector<int> unlockItem;
+    std::vector<int> unlockGun;
+};
+struct UiGunInfo {
+    std::string name;
+    int levelMax = 0;
+};
+struct UiLogIds {
+    int open = 0, close = 0;
+};
+
+class UiSeams : public Singleton<UiSeams> {
+public:
+    UiSeams();
+    // The usage-event row of a window or tip key (data_logUIConfigs).
+    std::function<std::optional<UiLogIds>(const std::string&)> logIds;
+    std::function<std::optional<UiItemInfo>(int)> item;
+    std::function<std::optional<UiLevelInfo>(int)> level;
+    std::function<std::optional<UiGunInfo>(int)> gun;
+    std::function<int()> playerLevel;
+    // The saved flag "DiaFirst".
+    std::function<void(bool)> setDiaFirst;
+    // A spend through the wallet without a callback; true when paid.
+    std::function<bool(int kind, long long amount)> Goldmode;
+    std::function<void(int id, long long count)> addProp;
+    // setFont of the hub menu's dialog.
+    std::function<void()> menuSetFont;
+    // GetUIFrame of the resource loader: a frame of a UI atlas.
+    std::function<eng::SpriteFramePtr(const std::string& atlas, const std::string& key)> uiFrame;
+};
