@@ -3,8 +3,6 @@
 #include <algorithm>
 
 #include "UI/Dlg/DialogClasses.hpp"
-#include "UI/Dlg/DlgGuide.hpp"
-#include "UI/LogServerManager.hpp"
 #include "UI/UiSeams.hpp"
 #include "core/LayerManager.hpp"
 #include "engine/engine.hpp"
@@ -101,7 +99,7 @@ void GameUIManager::mark(const std::string& name, const DlgPtr& d) {
 void GameUIManager::openEvent(const std::string& name) {
     if (auto ids = UiSeams::instance().logIds(name)) {
         eng::log("提交打开的窗口" + name);
-        LogServerManager::instance().addLog(ids->open, "1");
+        UiSeams::instance().addLog(ids->open, "1");
     }
 }
 
@@ -113,14 +111,14 @@ void GameUIManager::show_window(const std::string& name) {
         if (!d) return;
         d->show();
         mark(name, d);
-        DlgGuide::panduan(name);
+        UiSeams::instance().panduan(name);
         openEvent(name);
         return;
     }
     DlgPtr d = it->second;
     mark(name, d);
     d->show();
-    DlgGuide::panduan(name);
+    UiSeams::instance().panduan(name);
     openEvent(name);
 }
 
@@ -132,13 +130,13 @@ void GameUIManager::setshow_window(const std::string& name, std::any data) {
         if (!d) return;
         d->setshow(std::move(data));
         mark(name, d);
-        DlgGuide::panduan(name);
+        UiSeams::instance().panduan(name);
         return;
     }
     DlgPtr d = it->second;
     mark(name, d);
     d->setshow(std::move(data));
-    DlgGuide::panduan(name);
+    UiSeams::instance().panduan(name);
 }
 
 void GameUIManager::hide_window(const std::string& name, Dlgbase::Callback callback, bool cleanup) {
@@ -151,7 +149,7 @@ void GameUIManager::hide_window(const std::string& name, Dlgbase::Callback callb
     std::erase_if(shown_, [&](auto& e) { return e.first == name; });
     if (auto ids = UiSeams::instance().logIds(name)) {
         eng::log("提交关闭的窗口" + name);
-        LogServerManager::instance().addLog(ids->close, "1");
+        UiSeams::instance().addLog(ids->close, "1");
     }
     d->onhide(std::move(callback), cleanup);
 }

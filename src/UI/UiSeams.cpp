@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "UI/Dlg/DlgGuide.hpp"
+#include "UI/LogServerManager.hpp"
 #include "engine/engine.hpp"
 #include "engine/log.hpp"
 
@@ -13,6 +15,8 @@ UiSeams::UiSeams() {
         if (it == rows.end()) return std::nullopt;
         return it->second;
     };
+    addLog = [](int id, const std::string& value) { LogServerManager::instance().addLog(id, value); };
+    panduan = [](const std::string& window) { DlgGuide::panduan(window); };
     item = [](int) -> std::optional<UiItemInfo> { return std::nullopt; };
     level = [](int) -> std::optional<UiLevelInfo> { return std::nullopt; };
     gun = [](int) -> std::optional<UiGunInfo> { return std::nullopt; };

@@ -37,6 +37,10 @@ public:
     UiSeams();
     // The usage-event row of a window or tip key (data_logUIConfigs).
     std::function<std::optional<UiLogIds>(const std::string&)> logIds;
+    // Adds a usage event (LogServerManager::addLog).
+    std::function<void(int id, const std::string& value)> addLog;
+    // The tutorial check after every show (DlgGuide::panduan).
+    std::function<void(const std::string& window)> panduan;
     std::function<std::optional<UiItemInfo>(int)> item;
     std::function<std::optional<UiLevelInfo>(int)> level;
     std::function<std::optional<UiGunInfo>(int)> gun;
