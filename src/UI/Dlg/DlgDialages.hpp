@@ -15,12 +15,19 @@
 #include "engine/ui/widgets.hpp"
 
 struct DiaTexts {
+    DiaTexts(std::string t = "", std::optional<int> k = std::nullopt, std::optional<long long> a = std::nullopt,
+             std::optional<std::string> log = std::nullopt)
+        : text(std::move(t)), kind(k), amount(a), logUI(std::move(log)) {}
     std::string text;                     // [1]
     std::optional<int> kind;              // [2] the cost's item id
     std::optional<long long> amount;      // [3] the cost
     std::optional<std::string> logUI;     // usage-event row of the tip
 };
 struct DiaButtons {
+    DiaButtons(std::optional<std::string> b1 = std::nullopt, std::function<void(int)> f1 = {},
+               std::optional<std::string> b2 = std::nullopt, std::function<void(int)> f2 = {},
+               std::optional<std::string> b3 = std::nullopt)
+        : btn1(std::move(b1)), btn1Fun(std::move(f1)), btn2(std::move(b2)), btn2Fun(std::move(f2)), btn3(std::move(b3)) {}
     std::optional<std::string> btn1;  // OK label
     std::function<void(int)> btn1Fun;
     std::optional<std::string> btn2;  // Cancel label
