@@ -1,8 +1,5 @@
 #include "data/data_gunConfig.hpp"
 
-// Each record leaves out the fields every gun shares; gun() fills them.
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-
 namespace {
 DataTable<GunConfig>& table() {
     static DataTable<GunConfig> t;

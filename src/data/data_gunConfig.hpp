@@ -33,7 +33,7 @@ struct GunConfig {
     int bulletPack = 0;    // magazine at level 0, and the bullets one clip adds
     double bulletPackChangeTime = 0;
     int bulletPackDollar = 0;
-    std::string emptyBulletSound;
+    std::string emptyBulletSound{};
     std::string fightSound;
     double harm = 0;
     double harmsize = 0;
@@ -41,11 +41,11 @@ struct GunConfig {
     int id = 0;
     std::string injuredSound;
     int levelMax = 0;  // number of upgrades; the top level is levelMax + 1
-    std::string model;
+    std::string model{};
     std::string name;
-    std::string reloadSound;
-    std::string showImagepng1;
-    std::string showImagepng2;
+    std::string reloadSound{};
+    std::string showImagepng1{};
+    std::string showImagepng2{};
     double superheatCD = 0;
     int superheatGrowth = 0;
     double superheatRepair = 0;

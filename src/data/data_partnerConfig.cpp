@@ -1,7 +1,5 @@
 #include "data/data_partnerConfig.hpp"
 
-// Each record leaves out the fields every partner shares; partner() fills them.
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 
 namespace {
 DataTable<PartnerConfig>& table() {

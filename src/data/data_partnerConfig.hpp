@@ -29,18 +29,18 @@ struct PartnerConfig {
     double blood = 0;
     int bulletPack = 0;
     double bulletPackChangeTime = 0;
-    std::string emptyBulletSound;
+    std::string emptyBulletSound{};
     std::string fightSound;
     double harm = 0;
     double headshot = 0;
     double headshotDamageValue = 0;
     int id = 0;
-    std::string injuredSound;
+    std::string injuredSound{};
     std::string model;  // the armature is "gunwake_" + model
     std::string name;
-    std::string reloadSound;
+    std::string reloadSound{};
     std::string showImagepng1;  // portrait "CUI/game/ImageView/head/" + value + ".png"
-    std::string showImagepng2;
+    std::string showImagepng2{};
     int skillType = 0;  // 1 healing, 2 cover, 3 assault, 4 heavy gunner, 10 none
     double skillValue = 0;
     int unlockDollar = 0;
