@@ -2,13 +2,12 @@
 
 #include <stdexcept>
 
+#include "core/LayerManager.hpp"
 #include "engine/log.hpp"
 
-namespace {
-eng::NodePtr model_layer() { return nullptr; }
-}  // namespace
-
-Entity::Entity() : m_parent(model_layer()) {}
+Entity::Entity() {
+    if (LayerManager::exists()) m_parent = LayerManager::instance().get_layer_model();
+}
 
 Entity::~Entity() = default;
 
@@ -28,9 +27,9 @@ void Entity::set_position(double x, double y) {
     if (m_model) m_model->set_position(float(x), float(y));
 }
 
-eng::SpritePtr Entity::get_real_sprite() const { return m_model ? m_model->get_real_sprite() : nullptr; }
+eng::Sprite* Entity::get_real_sprite() const { return m_model ? m_model->get_real_sprite() : nullptr; }
 
-void Entity::set_model(EntityModelPtr model) {
+void Entity::set_model(std::shared_ptr<Model> model) {
     if (m_model) m_model->destroy();
     m_model = std::move(model);
     if (m_model) m_model->set_parent(m_parent);

@@ -9,27 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "core/Effect.hpp"
 #include "core/Position.hpp"
 #include "core/Singleton.hpp"
 #include "engine/node.hpp"
 #include "engine/sprite.hpp"
-
-// What an entity needs of the frame-animated sprite model that shows it.
-class EntityModel {
-public:
-    virtual ~EntityModel() = default;
-    virtual eng::SpritePtr get_real_sprite() const = 0;
-    // Takes the sprite off its parent.
-    virtual void remove_sprite() = 0;
-    // Moves the sprite to the node (none: only takes it off).
-    virtual void set_parent(const eng::NodePtr& node) = 0;
-    virtual void set_position(float x, float y) = 0;
-    // After this every call is ignored.
-    virtual void destroy() = 0;
-    // Once: one pass, then the callback; otherwise repeated.
-    virtual void play(const std::string& action, bool once, std::function<void()> callback) = 0;
-};
-using EntityModelPtr = std::shared_ptr<EntityModel>;
 
 class Entity : public Positioned {
 public:
@@ -39,15 +23,15 @@ public:
     virtual void on_enter_world();
     virtual void on_leave_world();
     virtual void set_position(double x, double y);
-    eng::SpritePtr get_real_sprite() const;
-    const EntityModelPtr& get_Model() const { return m_model; }
+    eng::Sprite* get_real_sprite() const;
+    const std::shared_ptr<Model>& get_Model() const { return m_model; }
     // The record itself: it follows every later set_position.
     const Position& get_position() const override { return m_position; }
     // Destroys the current model and attaches the new one to the parent.
-    virtual void set_model(EntityModelPtr model);
+    virtual void set_model(std::shared_ptr<Model> model);
     // Changes the parent only; an attached model stays until the next set_model.
-    virtual void set_parent(eng::NodePtr node) { m_parent = std::move(node); }
-    const eng::NodePtr& get_parent() const { return m_parent; }
+    virtual void set_parent(eng::Node* node) { m_parent = node; }
+    eng::Node* get_parent() const { return m_parent; }
     virtual void play_animation(const std::string& name, bool once = false, std::function<void()> callback = {});
     // Per-frame work; the registry calls it for monsters.
     virtual void update() {}
@@ -58,9 +42,9 @@ public:
     int m_id = 0;
     std::string m_entity_type;
     Position m_position;
-    EntityModelPtr m_model;
+    std::shared_ptr<Model> m_model;
     bool m_in_world = false;
-    eng::NodePtr m_parent;
+    eng::Node* m_parent = nullptr;  // the model layer at first
     std::map<std::string, std::any> m_fields;
 };
 using EntityPtr = std::shared_ptr<Entity>;
@@ -68,7 +52,7 @@ using EntityPtr = std::shared_ptr<Entity>;
 // What create_entity takes: an optional parent for the model and any further
 // fields for the new object.
 struct EntityParams {
-    eng::NodePtr parent;
+    eng::Node* parent = nullptr;
     std::map<std::string, std::any> fields;
 };
 

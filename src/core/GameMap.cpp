@@ -4,7 +4,7 @@
 
 #include "engine/log.hpp"
 
-void BarrierMapManager::init(const eng::NodePtr& scene, const std::string& name) {
+void BarrierMapManager::init(eng::Node* scene, const std::string& name) {
     map_worldMap = eng::TMXTiledMap::create(name + ".tmx");
     try {
         map_barrier = eng::TMXTiledMap::create(name + "_floor.tmx");
@@ -83,7 +83,7 @@ std::shared_ptr<eng::TMXLayer> BarrierMapManager::get_map_barrier() const {
     return map_barrier ? map_barrier->getLayer("Mata") : nullptr;
 }
 
-void BarrierMapManager::destroy_map(const eng::NodePtr& scene) {
+void BarrierMapManager::destroy_map(eng::Node* scene) {
     if (map_worldMap) {
         if (scene) scene->removeChild(map_worldMap, true);
         else map_worldMap->removeFromParentAndCleanup(true);

@@ -23,7 +23,7 @@ public:
     // Shows name + ".tmx" on the scene node and reads the blocked tiles of
     // name + "_floor.tmx"; without that file every position is free. Throws
     // eng::TileMapError when the shown map does not load.
-    void init(const eng::NodePtr& scene, const std::string& name);
+    void init(eng::Node* scene, const std::string& name);
     void _initBlockMap();
     void SetBlockMap(const eng::TMXTiledMapPtr& barrier);
     TileCoord tileCoordForPosition(double x, double y) const;
@@ -36,7 +36,7 @@ public:
     const std::optional<Position>& getHomePoint() const { return homePoint; }
     // Row by row from the top, one entry per column: 1 blocked, 0 free.
     const std::vector<std::vector<int>>& get_blockmap() const { return m_blockmap; }
-    void destroy_map(const eng::NodePtr& scene);
+    void destroy_map(eng::Node* scene);
 
     eng::TMXTiledMapPtr map_worldMap;
     eng::TMXTiledMapPtr map_barrier;

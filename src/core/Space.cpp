@@ -20,8 +20,8 @@ const SpaceSetting& zhucheng() {
 }
 }  // namespace space_settings
 
-Space::Space(eng::NodePtr parent, SpaceSetting setting)
-    : m_parent(std::move(parent)), m_setting(std::move(setting)), win_(SpaceManager::instance().win_size()) {
+Space::Space(eng::Node* parent, SpaceSetting setting)
+    : m_parent(parent), m_setting(std::move(setting)), win_(SpaceManager::instance().win_size()) {
     m_cur_cam_center = {win_.width / 2.0, win_.height / 2.0};
     m_space_sprite = eng::Layer::create();
     if (m_parent) m_parent->addChild(m_space_sprite);
@@ -94,9 +94,9 @@ SpaceManager::~SpaceManager() {
         eng::director().getScheduler().unschedule(schedule_);
 }
 
-void SpaceManager::init(eng::NodePtr root_node) {
+void SpaceManager::init(eng::Node* root_node) {
     current_space.reset();
-    root = std::move(root_node);
+    root = root_node;
     if (schedule_) return;  // one drive, however often init runs
     engine_ = &eng::Engine::current();
     schedule_ = eng::director().getScheduler().schedule(

@@ -31,7 +31,7 @@ class Space {
 public:
     // Adds the chunk layer to the parent. The window size is the one the
     // manager read when it was made.
-    Space(eng::NodePtr parent, SpaceSetting setting);
+    Space(eng::Node* parent, SpaceSetting setting);
     ~Space();
     Space(const Space&) = delete;
     Space& operator=(const Space&) = delete;
@@ -51,7 +51,7 @@ public:
     const std::map<int, eng::SpritePtr>& chunks() const { return m_chunks; }
     const eng::NodePtr& layer() const { return m_space_sprite; }
 
-    eng::NodePtr m_parent;
+    eng::Node* m_parent = nullptr;
     SpaceSetting m_setting;
     std::map<int, eng::SpritePtr> m_chunks;
     Position m_cur_cam_center;
@@ -67,7 +67,7 @@ public:
     SpaceManager();
     ~SpaceManager();
     // Keeps the root and starts the per-frame drive on the global scheduler.
-    void init(eng::NodePtr root);
+    void init(eng::Node* root);
     void _update();
     // The id does not choose: every space is the "zhucheng" one.
     void set_space(int id);
@@ -78,7 +78,7 @@ public:
     eng::Size win_size() const { return win_size_; }
 
     SpacePtr current_space;
-    eng::NodePtr root;
+    eng::Node* root = nullptr;
 
 private:
     eng::Size win_size_;
