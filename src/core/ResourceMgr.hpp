@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/Singleton.hpp"
+#include "engine/engine.hpp"
 #include "engine/resource_thread.hpp"
 #include "engine/sprite.hpp"
 

@@ -6,7 +6,7 @@
 #include "engine/log.hpp"
 
 namespace {
-constexpr uint8_t kOpen = 1, kClosed = 2;
+constexpr uint32_t kOpen = 1u << 30, kClosed = 2u << 30, kStateBits = 3u << 30, kStampMask = ~kStateBits;
 }
 
 void Astar::init() {
@@ -17,8 +17,9 @@ void Astar::init() {
     _wayMark = 0;
     open_.clear();
     marks_.clear();
-    stamp_of_.clear();
-    state_.clear();
+    status_.clear();
+    blocked_.clear();
+    stamp_ = 0;
 }
 
 void Astar::set_map(const Grid& grid) {
@@ -26,11 +27,30 @@ void Astar::set_map(const Grid& grid) {
     _mapArr = grid;
     _w = int(grid.size());
     _h = int(grid[0].size());
-    size_t n = size_t(_w) * size_t(_h);
+    size_t n = size_t(_w + 2) * size_t(stride());
     marks_.assign(n, Mark());
-    stamp_of_.assign(n, 0);
-    state_.assign(n, 0);
+    status_.assign(n, 0);
     stamp_ = 0;
+    mark_blocked();
+}
+
+void Astar::setBlockMar(int value) {
+    _blockMark = value;
+    mark_blocked();
+}
+
+void Astar::mark_blocked() {
+    if (_mapArr.empty()) {
+        blocked_.clear();
+        return;
+    }
+    blocked_.assign(size_t(_w + 2) * size_t(stride()), 1);
+    for (int x = 0; x < _w; ++x) {
+        const auto& col = _mapArr[size_t(x)];
+        for (int y = 0; y < _h; ++y)
+            // A short column of an uneven grid has nothing to stand on past its end.
+            blocked_[size_t(cell(x, y))] = size_t(y) >= col.size() || col[size_t(y)] == _blockMark;
+    }
 }
 
 Astar::Grid Astar::grid_from_rows(const std::vector<std::vector<int>>& rows) {
@@ -44,56 +64,43 @@ Astar::Grid Astar::grid_from_rows(const std::vector<std::vector<int>>& rows) {
 }
 
 bool Astar::is_blocked(int x, int y) const {
-    if (!inside(x, y)) return true;
-    const auto& col = _mapArr[size_t(x)];
-    // A short column of an uneven grid has nothing to stand on past its end.
-    if (size_t(y) >= col.size()) return true;
-    return col[size_t(y)] == _blockMark;
+    return _mapArr.empty() || !inside(x, y) || blocked_[size_t(cell(x, y))];
 }
 
 const Mark* Astar::mark_at(int x, int y) const {
-    if (!inside(x, y) || state_.empty()) return nullptr;
+    if (!inside(x, y) || status_.empty() || stamp_ == 0) return nullptr;
     int c = cell(x, y);
-    return stamp_of_[size_t(c)] == stamp_ && state_[size_t(c)] ? &marks_[size_t(c)] : nullptr;
+    uint32_t st = status_[size_t(c)];
+    return (st & kStampMask) == stamp_ && (st & kStateBits) ? &marks_[size_t(c)] : nullptr;
 }
 
-// Lower f first; among equal f the one nearer the goal, then the older one.
-bool Astar::later(const Open& a, const Open& b) {
-    if (a.f != b.f) return a.f > b.f;
-    if (a.h != b.h) return a.h > b.h;
-    return a.seq > b.seq;
-}
-
-void Astar::addOpenList(Mark* m) {
+void Astar::addOpenList(Mark* m, int c) {
     if (!m) return;
-    int c = cell(m->_posX, m->_posY);
-    state_[size_t(c)] = kOpen;
-    open_.push_back({m->_f, m->_h, seq_++, c});
-    std::push_heap(open_.begin(), open_.end(), later);
+    status_[size_t(c)] = stamp_ | kOpen;
+    open_.push_back({open_key(m->_f, m->_h), c});
+    std::push_heap(open_.begin(), open_.end(), Later());
 }
 
-Mark* Astar::newMark(int x, int y, bool corner, const Mark* parent) {
-    if (!inside(x, y) || is_blocked(x, y)) return nullptr;
-    if (corner && (is_blocked(x, parent->_posY) || is_blocked(parent->_posX, y))) return nullptr;
-    size_t c = size_t(cell(x, y));
-    bool known = stamp_of_[c] == stamp_;
-    if (known && state_[c] == kClosed) return nullptr;
+Mark* Astar::newMark(int c, int x, int y, bool corner, const Mark* parent, int sideA, int sideB) {
+    if (blocked_[size_t(c)]) return nullptr;
+    // Corners are never cut: both side cells between must be free.
+    if (corner && (blocked_[size_t(sideA)] || blocked_[size_t(sideB)])) return nullptr;
+    uint32_t st = status_[size_t(c)];
+    bool known = (st & kStampMask) == stamp_;
+    if (known && (st & kStateBits) == kClosed) return nullptr;
     int h = STRAIGHT * (std::abs(_endX - x) + std::abs(_endY - y));
     int step = corner ? SLANT : STRAIGHT;
-    if (known && state_[c] == kOpen) {
-        Mark& m = marks_[c];
+    Mark& m = marks_[size_t(c)];
+    if (known && (st & kStateBits) == kOpen) {
         int before = m._f;
         m.takeBestPare(parent, step, h);
         if (m._f != before) {
             // The old heap entry goes stale; this one carries the better cost.
-            open_.push_back({m._f, m._h, seq_++, int(c)});
-            std::push_heap(open_.begin(), open_.end(), later);
+            open_.push_back({open_key(m._f, m._h), c});
+            std::push_heap(open_.begin(), open_.end(), Later());
         }
         return nullptr;
     }
-    stamp_of_[c] = stamp_;
-    state_[c] = 0;
-    Mark& m = marks_[c];
     m.init();
     m.creat(x, y, parent, step, h);
     if (trace_) eng::log(eng::strfmt("Astar new %d,%d g=%d h=%d f=%d", x, y, m._g, m._h, m._f));
@@ -109,32 +116,38 @@ std::vector<MarkPoint> Astar::findWay(int startX, int startY, int goalX, int goa
     if (!inside(startX, startY)) return {};
     if (startX == goalX && startY == goalY) return {{startX, startY}};
 
-    if (++stamp_ == 0) {  // the stamps wrapped: forget every old search
-        std::fill(stamp_of_.begin(), stamp_of_.end(), 0);
+    if (++stamp_ > kStampMask) {  // the stamps ran out: forget every old search
+        std::fill(status_.begin(), status_.end(), 0);
         stamp_ = 1;
     }
     open_.clear();
-    seq_ = 0;
-    size_t sc = size_t(cell(startX, startY));
-    stamp_of_[sc] = stamp_;
-    Mark* cur = &marks_[sc];
+    const int sx = stride();
+    int cc = cell(startX, startY);
+    Mark* cur = &marks_[size_t(cc)];
     cur->init();
     cur->creat(startX, startY, nullptr, 0, 0);
 
-    static constexpr int kSteps[8][3] = {{1, -1, 1}, {1, 1, 1},  {-1, 1, 1}, {-1, -1, 1},
-                                         {0, -1, 0}, {1, 0, 0},  {0, 1, 0},  {-1, 0, 0}};
+    // Corners first, then sides: (dx, dy, corner).
+    static constexpr int kSteps[8][3] = {{1, -1, 1}, {1, 1, 1}, {-1, 1, 1}, {-1, -1, 1},
+                                         {0, -1, 0}, {1, 0, 0}, {0, 1, 0}, {-1, 0, 0}};
     for (;;) {
-        for (const auto& s : kSteps) addOpenList(newMark(cur->_posX + s[0], cur->_posY + s[1], s[2] != 0, cur));
-        state_[size_t(cell(cur->_posX, cur->_posY))] = kClosed;
+        int x = cur->_posX, y = cur->_posY;
+        for (const auto& s : kSteps) {
+            int n = cc + s[0] * sx + s[1];
+            addOpenList(newMark(n, x + s[0], y + s[1], s[2] != 0, cur, cc + s[0] * sx, cc + s[1]), n);
+        }
+        status_[size_t(cc)] = stamp_ | kClosed;
 
         cur = nullptr;
         while (!open_.empty()) {
-            std::pop_heap(open_.begin(), open_.end(), later);
+            std::pop_heap(open_.begin(), open_.end(), Later());
             Open top = open_.back();
             open_.pop_back();
             Mark& m = marks_[size_t(top.cell)];
-            if (state_[size_t(top.cell)] != kOpen || m._f != top.f) continue;  // stale entry
+            // Skip entries of closed cells and those a better parent made stale.
+            if ((status_[size_t(top.cell)] & kStateBits) != kOpen || open_key(m._f, m._h) != top.key) continue;
             cur = &m;
+            cc = top.cell;
             break;
         }
         if (!cur) {

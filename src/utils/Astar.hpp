@@ -19,7 +19,7 @@ public:
     // A grid with at least one column replaces the current one; an empty one is ignored.
     void set_map(const Grid& grid);
     // The blocking cell value (1 at first).
-    void setBlockMar(int value) { _blockMark = value; }
+    void setBlockMar(int value);
     void setWayMark(int value) { _wayMark = value; }
     // The cells from start to goal, both included; empty when there is no
     // path or no grid. The start alone when it is the goal.
@@ -37,16 +37,26 @@ public:
     int height() const { return _h; }
 
 private:
+    // Lower f first; among equal f the one nearer the goal. Costs are never
+    // negative, so (f, h) packs into one key that orders the same way.
     struct Open {
-        int f, h;
-        uint32_t seq;
+        uint64_t key;
         int cell;
     };
-    static bool later(const Open& a, const Open& b);
-    int cell(int x, int y) const { return x * _h + y; }
+    static uint64_t open_key(int f, int h) { return uint64_t(uint32_t(f)) << 32 | uint32_t(h); }
+    struct Later {
+        bool operator()(const Open& a, const Open& b) const { return a.key > b.key; }
+    };
+    // Cells are kept with a blocked border one cell wide, so that a
+    // neighbour is a fixed offset away and needs no bounds test.
+    int stride() const { return _h + 2; }
+    int cell(int x, int y) const { return (x + 1) * stride() + (y + 1); }
     bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < _w && y < _h; }
-    Mark* newMark(int x, int y, bool corner, const Mark* parent);
-    void addOpenList(Mark* m);
+    void mark_blocked();
+    // The node for the neighbour at `cell` of the current node, or null when
+    // it cannot be entered or is open already (then it may take a better parent).
+    Mark* newMark(int cell, int x, int y, bool corner, const Mark* parent, int sideA, int sideB);
+    void addOpenList(Mark* m, int cell);
 
     Grid _mapArr;
     int _w = 1, _h = 1;
@@ -55,11 +65,10 @@ private:
     int _wayMark = 0;
     bool trace_ = false;
 
-    // Per-cell nodes and list membership, valid for the search of stamp_.
-    std::vector<Mark> marks_;
-    std::vector<uint32_t> stamp_of_;
-    std::vector<uint8_t> state_;  // 1 open, 2 closed
+    std::vector<uint8_t> blocked_;  // with the border
+    std::vector<Mark> marks_;       // one node per cell, valid for the search of stamp_
+    // Per cell: the search stamp in the low 30 bits, open/closed in the top two.
+    std::vector<uint32_t> status_;
     uint32_t stamp_ = 0;
     std::vector<Open> open_;
-    uint32_t seq_ = 0;
 };
