@@ -81,10 +81,10 @@ std::optional<int> EntityManager::create_entity_by_id(int id, const std::string&
 }
 
 void EntityManager::destroy_entity(int id) {
-    eng::log(eng::strfmt("1: %d", id));
+    eng::log("1:" + std::to_string(id));
     auto it = entities.find(id);
     if (it == entities.end()) return;
-    eng::log(eng::strfmt("2: %d", id));
+    eng::log("2:" + std::to_string(id));
     EntityPtr e = it->second;  // alive until it has left the world
     e->on_leave_world();
     entities.erase(id);

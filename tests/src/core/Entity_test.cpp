@@ -100,11 +100,11 @@ TEST_F(EntityTest, ParametersSetParentAndFieldsButNotTheIdOrType) {
 
 TEST_F(EntityTest, DestroyLogsAndUnknownIdsStopAtTheFirstLine) {
     em().destroy_entity(99);
-    EXPECT_TRUE(logs->contains("1: 99"));
-    EXPECT_FALSE(logs->contains("2: 99"));
+    EXPECT_TRUE(logs->contains("1:99"));
+    EXPECT_FALSE(logs->contains("2:99"));
     int id = em().create_entity("Plain");
     em().destroy_entity(id);
-    EXPECT_TRUE(logs->contains("2: " + std::to_string(id)));
+    EXPECT_TRUE(logs->contains("2:" + std::to_string(id)));
     EXPECT_EQ(em().get_entity(id), nullptr);
 }
 
