@@ -4,6 +4,7 @@
 
 #include "core/LayerManager.hpp"
 #include "engine/log.hpp"
+#include "utils/gameutils.hpp"
 
 Entity::Entity() {
     if (LayerManager::exists()) m_parent = LayerManager::instance().get_layer_model();
@@ -114,8 +115,7 @@ std::vector<int> EntityManager::get_targetid_in_circle(double cx, double cy, dou
     std::vector<int> out;
     for (const auto& [id, e] : entities) {
         if (player && e->m_id == player->m_id) continue;
-        double dx = e->m_position.x - cx, dy = e->m_position.y - cy;
-        if (dx * dx + dy * dy < r * r) out.push_back(id);
+        if (gameutils::is_point_in_circle(e->m_position.x, e->m_position.y, cx, cy, r)) out.push_back(id);
     }
     return out;
 }
