@@ -1,0 +1,889 @@
+#include "engine/action.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/log.hpp"
+
+namespace eng {
+
+namespace {
+template <class T>
+std::shared_ptr<T> finite(const ActionPtr& a) {
+    return std::static_pointer_cast<T>(a);
+}
+FiniteActionPtr cloneF(const FiniteActionPtr& a) { return a ? a->cloneFinite() : nullptr; }
+FiniteActionPtr reverseF(const FiniteActionPtr& a) {
+    if (!a) return nullptr;
+    return std::dynamic_pointer_cast<FiniteTimeAction>(a->reverse());
+}
+uint8_t lerp8(uint8_t a, uint8_t b, float t) {
+    float v = a + (float(b) - float(a)) * t;
+    return uint8_t(std::clamp(std::lround(v), 0L, 255L));
+}
+}  // namespace
+
+std::shared_ptr<FiniteTimeAction> FiniteTimeAction::cloneFinite() const {
+    return std::static_pointer_cast<FiniteTimeAction>(clone());
+}
+
+void ActionInterval::startWithTarget(Node* t) {
+    FiniteTimeAction::startWithTarget(t);
+    elapsed_ = 0;
+}
+
+void ActionInterval::step(double dt) {
+    elapsed_ += dt;
+    float t = duration_ > 0 ? float(std::min(1.0, elapsed_ / duration_)) : 1.0f;
+    update(t);
+}
+
+// --- instants ----------------------------------------------------------------------
+
+std::shared_ptr<CallFunc> CallFunc::create(std::function<void()> fn) {
+    auto a = std::make_shared<CallFunc>();
+    a->fn_ = std::move(fn);
+    return a;
+}
+ActionPtr CallFunc::clone() const { return create(fn_); }
+void CallFunc::execute() {
+    if (fn_) {
+        auto fn = fn_;  // the call may stop this action
+        fn();
+    }
+}
+
+std::shared_ptr<CallFuncN> CallFuncN::create(std::function<void(Node*)> fn) {
+    auto a = std::make_shared<CallFuncN>();
+    a->fn_ = std::move(fn);
+    return a;
+}
+ActionPtr CallFuncN::clone() const { return create(fn_); }
+void CallFuncN::execute() {
+    if (fn_) {
+        auto fn = fn_;
+        fn(target_);
+    }
+}
+
+std::shared_ptr<Show> Show::create() { return std::make_shared<Show>(); }
+ActionPtr Show::clone() const { return create(); }
+ActionPtr Show::reverse() const { return Hide::create(); }
+void Show::execute() {
+    if (target_) target_->setVisible(true);
+}
+
+std::shared_ptr<Hide> Hide::create() { return std::make_shared<Hide>(); }
+ActionPtr Hide::clone() const { return create(); }
+ActionPtr Hide::reverse() const { return Show::create(); }
+void Hide::execute() {
+    if (target_) target_->setVisible(false);
+}
+
+std::shared_ptr<ToggleVisibility> ToggleVisibility::create() { return std::make_shared<ToggleVisibility>(); }
+ActionPtr ToggleVisibility::clone() const { return create(); }
+void ToggleVisibility::execute() {
+    if (target_) target_->setVisible(!target_->isVisible());
+}
+
+std::shared_ptr<Place> Place::create(Vec2 p) {
+    auto a = std::make_shared<Place>();
+    a->pos_ = p;
+    return a;
+}
+ActionPtr Place::clone() const { return create(pos_); }
+void Place::execute() {
+    if (target_) target_->setPosition(pos_);
+}
+
+std::shared_ptr<RemoveSelf> RemoveSelf::create(bool cleanup) {
+    auto a = std::make_shared<RemoveSelf>();
+    a->cleanup_ = cleanup;
+    return a;
+}
+ActionPtr RemoveSelf::clone() const { return create(cleanup_); }
+void RemoveSelf::execute() {
+    if (target_) target_->removeFromParentAndCleanup(cleanup_);
+}
+
+// --- intervals ----------------------------------------------------------------------
+
+std::shared_ptr<DelayTime> DelayTime::create(double d) {
+    auto a = std::make_shared<DelayTime>();
+    a->duration_ = d;
+    return a;
+}
+ActionPtr DelayTime::clone() const { return create(duration_); }
+
+std::shared_ptr<MoveBy> MoveBy::create(double d, Vec2 delta) {
+    auto a = std::make_shared<MoveBy>();
+    a->duration_ = d;
+    a->delta_ = delta;
+    return a;
+}
+ActionPtr MoveBy::clone() const { return create(duration_, delta_); }
+ActionPtr MoveBy::reverse() const { return create(duration_, -delta_); }
+void MoveBy::startWithTarget(Node* t) {
+    ActionInterval::startWithTarget(t);
+    start_ = previous_ = t->getPosition();
+}
+void MoveBy::update(float t) {
+    if (!target_) return;
+    // Moves made by others meanwhile are kept (stacking), as a move "by" should.
+    Vec2 cur = target_->getPosition();
+    Vec2 diff = cur - previous_;
+    start_ += diff;
+    Vec2 p = start_ + delta_ * t;
+    target_->setPosition(p);
+    previous_ = p;
+}
+
+std::shared_ptr<MoveTo> MoveTo::create(double d, Vec2 pos) {
+    auto a = std::make_shared<MoveTo>();
+    a->duration_ = d;
+    a->end_ = pos;
+    return a;
+}
+ActionPtr MoveTo::clone() const { return create(duration_, end_); }
+void MoveTo::startWithTarget(Node* t) {
+    MoveBy::startWithTarget(t);
+    delta_ = end_ - t->getPosition();
+}
+
+std::shared_ptr<ScaleTo> ScaleTo::create(double d, float s) { return create(d, s, s); }
+std::shared_ptr<ScaleTo> ScaleTo::create(double d, float sx, float sy) {
+    auto a = std::make_shared<ScaleTo>();
+    a->duration_ = d;
+    a->endX_ = sx;
+    a->endY_ = sy;
+    return a;
+}
+ActionPtr ScaleTo::clone() const { return create(duration_, endX_, endY_); }
+void ScaleTo::startWithTarget(Node* t) {
+    ActionInterval::startWithTarget(t);
+    startX_ = t->getScaleX();
+    startY_ = t->getScaleY();
+    deltaX_ = endX_ - startX_;
+    deltaY_ = endY_ - startY_;
+}
+void ScaleTo::update(float t) {
+    if (target_) target_->setScale(startX_ + deltaX_ * t, startY_ + deltaY_ * t);
+}
+
+std::shared_ptr<ScaleBy> ScaleBy::create(double d, float s) { return create(d, s, s); }
+std::shared_ptr<ScaleBy> ScaleBy::create(double d, float sx, float sy) {
+    auto a = std::make_shared<ScaleBy>();
+    a->duration_ = d;
+    a->endX_ = sx;
+    a->endY_ = sy;
+    return a;
+}
+ActionPtr ScaleBy::clone() const { return create(duration_, endX_, endY_); }
+ActionPtr ScaleBy::reverse() const {
+    return create(duration_, endX_ != 0 ? 1 / endX_ : 0, endY_ != 0 ? 1 / endY_ : 0);
+}
+void ScaleBy::startWithTarget(Node* t) {
+    ActionInterval::startWithTarget(t);
+    startX_ = t->getScaleX();
+    startY_ = t->getScaleY();
+    deltaX_ = startX_ * endX_ - startX_;
+    deltaY_ = startY_ * endY_ - startY_;
+}
+
+std::shared_ptr<RotateTo> RotateTo::create(double d, float deg) {
+    auto a = std::make_shared<RotateTo>();
+    a->duration_ = d;
+    a->dst_ = deg;
+    return a;
+}
+ActionPtr RotateTo::clone() const { return create(duration_, dst_); }
+void RotateTo::startWithTarget(Node* t) {
+    ActionInterval::startWithTarget(t);
+    start_ = std::fmod(t->getRotation(), 360.0f);
+    diff_ = dst_ - start_;
+    // The short way round.
+    if (diff_ > 180) diff_ -= 360;
+    if (diff_ < -180) diff_ += 360;
+}
+void RotateTo::update(float t) {
+    if (target_) target_->setRotation(start_ + diff_ * t);
+}
+
+std::shared_ptr<RotateBy> RotateBy::create(double d, float deg) {
+    auto a = std::make_shared<RotateBy>();
+    a->duration_ = d;
+    a->delta_ = deg;
+    return a;
+}
+ActionPtr RotateBy::clone() const { return create(duration_, delta_); }
+ActionPtr RotateBy::reverse() const { return create(duration_, -delta_); }
+void RotateBy::startWithTarget(Node* t) {
+    ActionInterval::startWithTarget(t);
+    start_ = t->getRotation();
+}
+void RotateBy::update(float t) {
+    if (target_) target_->setRotation(start_ + delta_ * t);
+}
+
+std::shared_ptr<FadeTo> FadeTo::create(double d, uint8_t o) {
+    auto a = std::make_shared<FadeTo>();
+    a->duration_ = d;
+    a->to_ = o;
+    return a;
+}
+ActionPtr FadeTo::clone() const { return create(duration_, to_); }
+void FadeTo::startWithTarget(Node* t) {
+    ActionInterval::startWithTarget(t);
+    from_ = t->getOpacity();
+}
+void FadeTo::update(float t) {
+    if (target_) target_->setOpacity(lerp8(from_, to_, t));
+}
+
+std::shared_ptr<FadeIn> FadeIn::create(double d) {
+    auto a = std::make_shared<FadeIn>();
+    a->duration_ = d;
+    a->to_ = 255;
+    return a;
+}
+ActionPtr FadeIn::clone() const { return create(duration_); }
+ActionPtr FadeIn::reverse() const { return FadeOut::create(duration_); }
+
+std::shared_ptr<FadeOut> FadeOut::create(double d) {
+    auto a = std::make_shared<FadeOut>();
+    a->duration_ = d;
+    a->to_ = 0;
+    return a;
+}
+ActionPtr FadeOut::clone() const { return create(duration_); }
+ActionPtr FadeOut::reverse() const { return FadeIn::create(duration_); }
+
+std::shared_ptr<TintTo> TintTo::create(double d, uint8_t r, uint8_t g, uint8_t b) {
+    auto a = std::make_shared<TintTo>();
+    a->duration_ = d;
+    a->to_ = Color3B(r, g, b);
+    return a;
+}
+ActionPtr TintTo::clone() const { return create(duration_, to_.r, to_.g, to_.b); }
+void TintTo::startWithTarget(Node* t) {
+    ActionInterval::startWithTarget(t);
+    from_ = t->getColor();
+}
+void TintTo::update(float t) {
+    if (target_)
+        target_->setColor(Color3B(lerp8(from_.r, to_.r, t), lerp8(from_.g, to_.g, t), lerp8(from_.b, to_.b, t)));
+}
+
+std::shared_ptr<TintBy> TintBy::create(double d, int dr, int dg, int db) {
+    auto a = std::make_shared<TintBy>();
+    a->duration_ = d;
+    a->dr_ = dr;
+    a->dg_ = dg;
+    a->db_ = db;
+    return a;
+}
+ActionPtr TintBy::clone() const { return create(duration_, dr_, dg_, db_); }
+ActionPtr TintBy::reverse() const { return create(duration_, -dr_, -dg_, -db_); }
+void TintBy::startWithTarget(Node* t) {
+    ActionInterval::startWithTarget(t);
+    from_ = t->getColor();
+}
+void TintBy::update(float t) {
+    if (!target_) return;
+    auto ch = [t](uint8_t f, int d) { return uint8_t(std::clamp(int(std::lround(f + d * t)), 0, 255)); };
+    target_->setColor(Color3B(ch(from_.r, dr_), ch(from_.g, dg_), ch(from_.b, db_)));
+}
+
+std::shared_ptr<Blink> Blink::create(double d, int blinks) {
+    auto a = std::make_shared<Blink>();
+    a->duration_ = d;
+    a->times_ = std::max(1, blinks);
+    return a;
+}
+ActionPtr Blink::clone() const { return create(duration_, times_); }
+void Blink::startWithTarget(Node* t) {
+    ActionInterval::startWithTarget(t);
+    originalVisible_ = t->isVisible();
+}
+void Blink::stop() {
+    if (target_) target_->setVisible(originalVisible_);
+    ActionInterval::stop();
+}
+void Blink::update(float t) {
+    if (!target_) return;
+    if (t >= 1) {
+        target_->setVisible(originalVisible_);
+        return;
+    }
+    float slice = 1.0f / times_;
+    float m = std::fmod(t, slice);
+    target_->setVisible(m > slice / 2);
+}
+
+std::shared_ptr<JumpBy> JumpBy::create(double d, Vec2 delta, float height, int jumps) {
+    auto a = std::make_shared<JumpBy>();
+    a->duration_ = d;
+    a->delta_ = delta;
+    a->height_ = height;
+    a->jumps_ = std::max(1, jumps);
+    return a;
+}
+ActionPtr JumpBy::clone() const { return create(duration_, delta_, height_, jumps_); }
+ActionPtr JumpBy::reverse() const { return create(duration_, -delta_, height_, jumps_); }
+void JumpBy::startWithTarget(Node* t) {
+    ActionInterval::startWithTarget(t);
+    start_ = previous_ = t->getPosition();
+}
+void JumpBy::update(float t) {
+    if (!target_) return;
+    float frac = std::fmod(t * jumps_, 1.0f);
+    if (t >= 1) frac = 0;
+    float y = height_ * 4 * frac * (1 - frac) + delta_.y * t;
+    float x = delta_.x * t;
+    Vec2 cur = target_->getPosition();
+    start_ += cur - previous_;
+    Vec2 p = start_ + Vec2(x, y);
+    target_->setPosition(p);
+    previous_ = p;
+}
+
+std::shared_ptr<JumpTo> JumpTo::create(double d, Vec2 pos, float height, int jumps) {
+    auto a = std::make_shared<JumpTo>();
+    a->duration_ = d;
+    a->end_ = pos;
+    a->height_ = height;
+    a->jumps_ = std::max(1, jumps);
+    return a;
+}
+ActionPtr JumpTo::clone() const { return create(duration_, end_, height_, jumps_); }
+void JumpTo::startWithTarget(Node* t) {
+    JumpBy::startWithTarget(t);
+    delta_ = end_ - t->getPosition();
+}
+
+// --- animation --------------------------------------------------------------------------
+
+std::shared_ptr<Animation> Animation::create(std::vector<SpriteFramePtr> frames, double delay, int loops) {
+    auto a = std::make_shared<Animation>();
+    a->frames = std::move(frames);
+    a->delayPerUnit = delay;
+    a->loops = std::max(1, loops);
+    return a;
+}
+
+std::shared_ptr<Animate> Animate::create(const AnimationPtr& anim) {
+    auto a = std::make_shared<Animate>();
+    a->anim_ = anim;
+    a->duration_ = anim ? anim->duration() * anim->loops : 0;
+    return a;
+}
+ActionPtr Animate::clone() const { return create(anim_); }
+ActionPtr Animate::reverse() const {
+    if (!anim_) return create(anim_);
+    auto r = std::make_shared<Animation>(*anim_);
+    std::reverse(r->frames.begin(), r->frames.end());
+    return create(r);
+}
+void Animate::startWithTarget(Node* t) {
+    ActionInterval::startWithTarget(t);
+    lastIndex_ = -1;
+    if (auto* s = dynamic_cast<Sprite*>(t)) original_ = s->getSpriteFrame();
+}
+void Animate::stop() {
+    if (anim_ && anim_->restoreOriginalFrame && target_)
+        if (auto* s = dynamic_cast<Sprite*>(target_)) s->setSpriteFrame(original_);
+    ActionInterval::stop();
+}
+void Animate::update(float t) {
+    if (!target_ || !anim_ || anim_->frames.empty()) return;
+    const size_t n = anim_->frames.size();
+    const int loops = std::max(1, anim_->loops);
+    double units = std::clamp(double(t), 0.0, 1.0) * double(n) * loops;
+    size_t idx = size_t(units);
+    if (idx >= n * size_t(loops)) idx = n * size_t(loops) - 1;
+    idx %= n;
+    if (int(idx) != lastIndex_) {
+        lastIndex_ = int(idx);
+        if (auto* s = dynamic_cast<Sprite*>(target_)) s->setSpriteFrame(anim_->frames[idx]);
+    }
+}
+
+// --- composites ------------------------------------------------------------------------------
+
+std::shared_ptr<Sequence> Sequence::create(std::vector<FiniteActionPtr> actions) {
+    auto s = std::make_shared<Sequence>();
+    double total = 0;
+    for (auto& a : actions) {
+        if (!a) continue;
+        total += a->getDuration();
+        s->actions_.push_back(a);
+        s->ends_.push_back(total);
+    }
+    s->duration_ = total;
+    return s;
+}
+ActionPtr Sequence::clone() const {
+    std::vector<FiniteActionPtr> c;
+    for (auto& a : actions_) c.push_back(cloneF(a));
+    return create(c);
+}
+ActionPtr Sequence::reverse() const {
+    std::vector<FiniteActionPtr> c;
+    for (auto it = actions_.rbegin(); it != actions_.rend(); ++it) {
+        auto r = reverseF(*it);
+        if (!r) return nullptr;
+        c.push_back(r);
+    }
+    return create(c);
+}
+void Sequence::startWithTarget(Node* t) {
+    ActionInterval::startWithTarget(t);
+    current_ = 0;
+    currentStarted_ = false;
+}
+void Sequence::stop() {
+    if (current_ < actions_.size() && currentStarted_) actions_[current_]->stop();
+    current_ = actions_.size();
+    ActionInterval::stop();
+}
+void Sequence::update(float t) {
+    Node* target = target_;
+    double now = std::max(0.0, double(t) * duration_);
+    if (t >= 1) now = duration_;
+    // Finish every step whose end lies behind us, starting the next with the
+    // time left over, so nothing drifts. A step may stop the whole sequence
+    // (its call-back removes the node): then we stop too.
+    while (current_ < actions_.size()) {
+        auto& a = actions_[current_];
+        if (!currentStarted_) {
+            a->startWithTarget(target);
+            currentStarted_ = true;
+        }
+        double begin = ends_[current_] - a->getDuration();
+        bool finishes = now >= ends_[current_] || (t >= 1);
+        if (!finishes) {
+            double d = a->getDuration();
+            float local = d > 0 ? float((now - begin) / d) : 1.0f;
+            a->update(std::clamp(local, 0.0f, 1.0f));
+            return;
+        }
+        a->update(1.0f);
+        if (current_ >= actions_.size()) return;  // stopped from inside
+        a->stop();
+        ++current_;
+        currentStarted_ = false;
+        if (!target_) return;
+    }
+}
+
+std::shared_ptr<Spawn> Spawn::create(std::vector<FiniteActionPtr> actions) {
+    auto s = std::make_shared<Spawn>();
+    double d = 0;
+    for (auto& a : actions) {
+        if (!a) continue;
+        d = std::max(d, a->getDuration());
+        s->actions_.push_back(a);
+    }
+    s->duration_ = d;
+    return s;
+}
+ActionPtr Spawn::clone() const {
+    std::vector<FiniteActionPtr> c;
+    for (auto& a : actions_) c.push_back(cloneF(a));
+    return create(c);
+}
+ActionPtr Spawn::reverse() const {
+    std::vector<FiniteActionPtr> c;
+    for (auto& a : actions_) {
+        auto r = reverseF(a);
+        if (!r) return nullptr;
+        c.push_back(r);
+    }
+    return create(c);
+}
+void Spawn::startWithTarget(Node* t) {
+    ActionInterval::startWithTarget(t);
+    finished_.assign(actions_.size(), false);
+    for (auto& a : actions_) a->startWithTarget(t);
+}
+void Spawn::stop() {
+    for (size_t i = 0; i < actions_.size(); ++i)
+        if (!finished_[i]) actions_[i]->stop();
+    finished_.assign(actions_.size(), true);
+    ActionInterval::stop();
+}
+void Spawn::update(float t) {
+    double now = double(t) * duration_;
+    for (size_t i = 0; i < actions_.size() && target_; ++i) {
+        if (finished_[i]) continue;
+        double d = actions_[i]->getDuration();
+        float local = d > 0 ? float(std::min(1.0, now / d)) : 1.0f;
+        if (t >= 1) local = 1;
+        actions_[i]->update(local);
+        if (local >= 1 && i < finished_.size()) {
+            finished_[i] = true;
+            actions_[i]->stop();
+        }
+    }
+}
+
+std::shared_ptr<Repeat> Repeat::create(const FiniteActionPtr& inner, int times) {
+    auto r = std::make_shared<Repeat>();
+    r->inner_ = inner;
+    r->times_ = std::max(1, times);
+    r->duration_ = inner ? inner->getDuration() * r->times_ : 0;
+    return r;
+}
+ActionPtr Repeat::clone() const { return create(cloneF(inner_), times_); }
+ActionPtr Repeat::reverse() const {
+    auto r = reverseF(inner_);
+    return r ? create(r, times_) : nullptr;
+}
+void Repeat::startWithTarget(Node* t) {
+    ActionInterval::startWithTarget(t);
+    completed_ = 0;
+    if (inner_) inner_->startWithTarget(t);
+}
+void Repeat::stop() {
+    if (inner_ && completed_ < times_) inner_->stop();
+    completed_ = times_;
+    ActionInterval::stop();
+}
+bool Repeat::isDone() const { return completed_ >= times_ || ActionInterval::isDone(); }
+void Repeat::update(float t) {
+    if (!inner_ || !target_) return;
+    double d = inner_->getDuration();
+    double now = double(t) * duration_;
+    int target = d > 0 ? int(std::floor(now / d + 1e-9)) : times_;
+    if (t >= 1) target = times_;
+    while (completed_ < std::min(target, times_)) {
+        inner_->update(1.0f);
+        if (!target_) return;
+        inner_->stop();
+        ++completed_;
+        if (completed_ < times_) inner_->startWithTarget(target_);
+    }
+    if (completed_ < times_ && d > 0) inner_->update(float((now - completed_ * d) / d));
+}
+
+std::shared_ptr<RepeatForever> RepeatForever::create(const FiniteActionPtr& inner) {
+    auto r = std::make_shared<RepeatForever>();
+    r->inner_ = inner;
+    return r;
+}
+ActionPtr RepeatForever::clone() const { return create(cloneF(inner_)); }
+ActionPtr RepeatForever::reverse() const {
+    auto r = reverseF(inner_);
+    return r ? create(r) : nullptr;
+}
+void RepeatForever::startWithTarget(Node* t) {
+    Action::startWithTarget(t);
+    elapsed_ = 0;
+    if (inner_) inner_->startWithTarget(t);
+}
+void RepeatForever::stop() {
+    if (inner_) inner_->stop();
+    Action::stop();
+}
+void RepeatForever::step(double dt) {
+    if (!inner_ || !target_) return;
+    double d = inner_->getDuration();
+    if (d <= 0) {
+        // An instant body runs once per frame.
+        inner_->update(1.0f);
+        if (target_) inner_->startWithTarget(target_);
+        return;
+    }
+    elapsed_ += dt;
+    // Whole passes that ended in this step, each starting with the previous one's leftover.
+    int guard = 0;
+    while (elapsed_ >= d && target_ && guard++ < 10000) {
+        inner_->update(1.0f);
+        if (!target_) return;
+        inner_->stop();
+        elapsed_ -= d;
+        inner_->startWithTarget(target_);
+    }
+    if (target_) inner_->update(float(elapsed_ / d));
+}
+
+// --- easings -----------------------------------------------------------------------------------
+
+namespace easing {
+float backIn(float t) {
+    const float s = 1.70158f;
+    return t * t * ((s + 1) * t - s);
+}
+float backOut(float t) {
+    const float s = 1.70158f;
+    t -= 1;
+    return t * t * ((s + 1) * t + s) + 1;
+}
+float exponentialIn(float t) { return t == 0 ? 0 : std::pow(2.0f, 10 * (t - 1)) - 0.001f; }
+float exponentialOut(float t) { return t == 1 ? 1 : -std::pow(2.0f, -10 * t) + 1; }
+float elasticOut(float t, float period) {
+    if (t == 0 || t == 1) return t;
+    float s = period / 4;
+    return std::pow(2.0f, -10 * t) * std::sin((t - s) * float(M_PI * 2) / period) + 1;
+}
+float rateIn(float t, float rate) { return std::pow(t, rate); }
+float rateOut(float t, float rate) { return std::pow(t, 1 / rate); }
+}  // namespace easing
+
+void ActionEase::init(const FiniteActionPtr& inner) {
+    inner_ = inner;
+    duration_ = inner ? inner->getDuration() : 0;
+}
+void ActionEase::startWithTarget(Node* t) {
+    ActionInterval::startWithTarget(t);
+    if (inner_) inner_->startWithTarget(t);
+}
+void ActionEase::stop() {
+    if (inner_) inner_->stop();
+    ActionInterval::stop();
+}
+void ActionEase::update(float t) {
+    if (inner_) inner_->update(t >= 1 ? 1.0f : ease(t));
+}
+
+#define ENG_EASE_COMMON(Name, Rev)                                                   \
+    std::shared_ptr<Name> Name::create(const FiniteActionPtr& inner) {               \
+        auto e = std::make_shared<Name>();                                           \
+        e->init(inner);                                                              \
+        return e;                                                                    \
+    }                                                                                \
+    ActionPtr Name::clone() const { return create(cloneF(inner_)); }                 \
+    ActionPtr Name::reverse() const {                                                \
+        auto r = reverseF(inner_);                                                   \
+        return r ? ActionPtr(Rev::create(r)) : nullptr;                              \
+    }
+
+ENG_EASE_COMMON(EaseBackIn, EaseBackOut)
+float EaseBackIn::ease(float t) const { return easing::backIn(t); }
+ENG_EASE_COMMON(EaseBackOut, EaseBackIn)
+float EaseBackOut::ease(float t) const { return easing::backOut(t); }
+ENG_EASE_COMMON(EaseBackInOut, EaseBackInOut)
+float EaseBackInOut::ease(float t) const {
+    const float s = 1.70158f * 1.525f;
+    t *= 2;
+    if (t < 1) return (t * t * ((s + 1) * t - s)) / 2;
+    t -= 2;
+    return (t * t * ((s + 1) * t + s)) / 2 + 1;
+}
+ENG_EASE_COMMON(EaseExponentialIn, EaseExponentialOut)
+float EaseExponentialIn::ease(float t) const { return easing::exponentialIn(t); }
+ENG_EASE_COMMON(EaseExponentialOut, EaseExponentialIn)
+float EaseExponentialOut::ease(float t) const { return easing::exponentialOut(t); }
+ENG_EASE_COMMON(EaseExponentialInOut, EaseExponentialInOut)
+float EaseExponentialInOut::ease(float t) const {
+    if (t == 0 || t == 1) return t;
+    t *= 2;
+    if (t < 1) return 0.5f * std::pow(2.0f, 10 * (t - 1));
+    return 0.5f * (-std::pow(2.0f, -10 * (t - 1)) + 2);
+}
+ENG_EASE_COMMON(EaseSineIn, EaseSineOut)
+float EaseSineIn::ease(float t) const { return -1 * std::cos(t * float(M_PI_2)) + 1; }
+ENG_EASE_COMMON(EaseSineOut, EaseSineIn)
+float EaseSineOut::ease(float t) const { return std::sin(t * float(M_PI_2)); }
+ENG_EASE_COMMON(EaseSineInOut, EaseSineInOut)
+float EaseSineInOut::ease(float t) const { return -0.5f * (std::cos(float(M_PI) * t) - 1); }
+ENG_EASE_COMMON(EaseBounceOut, EaseBounceOut)
+float EaseBounceOut::ease(float t) const {
+    if (t < 1 / 2.75f) return 7.5625f * t * t;
+    if (t < 2 / 2.75f) { t -= 1.5f / 2.75f; return 7.5625f * t * t + 0.75f; }
+    if (t < 2.5f / 2.75f) { t -= 2.25f / 2.75f; return 7.5625f * t * t + 0.9375f; }
+    t -= 2.625f / 2.75f;
+    return 7.5625f * t * t + 0.984375f;
+}
+#undef ENG_EASE_COMMON
+
+#define ENG_EASE_P_COMMON(Name, Param, Rev)                                          \
+    std::shared_ptr<Name> Name::create(const FiniteActionPtr& inner, float p) {      \
+        auto e = std::make_shared<Name>();                                           \
+        e->init(inner);                                                              \
+        e->Param = p;                                                                \
+        return e;                                                                    \
+    }                                                                                \
+    ActionPtr Name::clone() const { return create(cloneF(inner_), Param); }          \
+    ActionPtr Name::reverse() const {                                                \
+        auto r = reverseF(inner_);                                                   \
+        return r ? ActionPtr(Rev::create(r, Param)) : nullptr;                       \
+    }
+
+ENG_EASE_P_COMMON(EaseIn, rate, EaseOut)
+float EaseIn::ease(float t) const { return easing::rateIn(t, rate); }
+ENG_EASE_P_COMMON(EaseOut, rate, EaseIn)
+float EaseOut::ease(float t) const { return easing::rateOut(t, rate); }
+ENG_EASE_P_COMMON(EaseInOut, rate, EaseInOut)
+float EaseInOut::ease(float t) const {
+    t *= 2;
+    if (t < 1) return 0.5f * std::pow(t, rate);
+    return 1.0f - 0.5f * std::pow(2 - t, rate);
+}
+ENG_EASE_P_COMMON(EaseElasticIn, period, EaseElasticOut)
+float EaseElasticIn::ease(float t) const {
+    if (t == 0 || t == 1) return t;
+    float s = period / 4;
+    t -= 1;
+    return -std::pow(2.0f, 10 * t) * std::sin((t - s) * float(M_PI * 2) / period);
+}
+ENG_EASE_P_COMMON(EaseElasticOut, period, EaseElasticIn)
+float EaseElasticOut::ease(float t) const { return easing::elasticOut(t, period); }
+ENG_EASE_P_COMMON(EaseElasticInOut, period, EaseElasticInOut)
+float EaseElasticInOut::ease(float t) const {
+    if (t == 0 || t == 1) return t;
+    t *= 2;
+    float p = period;
+    float s = p / 4;
+    t -= 1;
+    if (t < 0) return -0.5f * std::pow(2.0f, 10 * t) * std::sin((t - s) * float(M_PI * 2) / p);
+    return std::pow(2.0f, -10 * t) * std::sin((t - s) * float(M_PI * 2) / p) * 0.5f + 1;
+}
+#undef ENG_EASE_P_COMMON
+
+// --- manager -------------------------------------------------------------------------------------
+
+ActionManager::~ActionManager() = default;
+
+ActionManager::Element* ActionManager::elementFor(const Node* target) const {
+    auto it = byTarget_.find(target);
+    return it == byTarget_.end() ? nullptr : it->second;
+}
+
+ActionId ActionManager::add(ActionPtr action, Node* target) {
+    if (!action || !target) return 0;
+    Element* e = elementFor(target);
+    if (!e) {
+        elements_.push_back(std::make_unique<Element>());
+        e = elements_.back().get();
+        e->target = target;
+        byTarget_[target] = e;
+    }
+    ActionId id = next_++;
+    action->startWithTarget(target);
+    e->slots.push_back(Slot{id, std::move(action)});
+    byId_[id] = e;
+    ++target->actionCount_;
+    return id;
+}
+
+void ActionManager::remove(ActionId id) {
+    auto it = byId_.find(id);
+    if (it == byId_.end()) return;
+    Element* e = it->second;
+    for (auto& s : e->slots) {
+        if (s.id == id && !s.dead) {
+            s.dead = true;
+            byId_.erase(it);
+            if (e->target) --e->target->actionCount_;
+            s.action->stop();
+            needsCompact_ = true;
+            break;
+        }
+    }
+    if (!updating_) compact();
+}
+
+void ActionManager::removeByTag(int tag, Node* target) {
+    Element* e = elementFor(target);
+    if (!e) return;
+    for (auto& s : e->slots)
+        if (!s.dead && s.action->getTag() == tag) {
+            remove(s.id);
+            return;
+        }
+}
+
+void ActionManager::removeAllFromTarget(Node* target) {
+    Element* e = elementFor(target);
+    if (!e) return;
+    std::vector<ActionId> ids;
+    for (auto& s : e->slots)
+        if (!s.dead) ids.push_back(s.id);
+    bool was = updating_;
+    updating_ = true;
+    for (auto id : ids) remove(id);
+    updating_ = was;
+    if (!updating_) compact();
+}
+
+void ActionManager::forgetTarget(Node* target) {
+    Element* e = elementFor(target);
+    if (!e) return;
+    for (auto& s : e->slots)
+        if (!s.dead) {
+            s.dead = true;
+            byId_.erase(s.id);
+        }
+    e->dead = true;
+    e->target = nullptr;
+    byTarget_.erase(target);
+    needsCompact_ = true;
+    if (!updating_) compact();
+}
+
+size_t ActionManager::countFor(const Node* target) const {
+    Element* e = elementFor(target);
+    if (!e) return 0;
+    size_t n = 0;
+    for (auto& s : e->slots)
+        if (!s.dead) ++n;
+    return n;
+}
+
+Action* ActionManager::getByTag(int tag, const Node* target) const {
+    Element* e = elementFor(target);
+    if (!e) return nullptr;
+    for (auto& s : e->slots)
+        if (!s.dead && s.action->getTag() == tag) return s.action.get();
+    return nullptr;
+}
+
+bool ActionManager::isRunning(ActionId id) const { return byId_.count(id) != 0; }
+
+size_t ActionManager::count() const { return byId_.size(); }
+
+void ActionManager::update(double dt) {
+    updating_ = true;
+    const size_t n = elements_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Element* e = elements_[i].get();
+        if (e->dead || !e->target || !e->target->isRunning()) continue;
+        // Hold the node: an action's call-back may drop the last other reference.
+        NodePtr keep = e->target->shared_from_this();
+        const size_t m = e->slots.size();
+        for (size_t j = 0; j < m && !e->dead; ++j) {
+            if (e->slots[j].dead) continue;
+            ActionPtr a = e->slots[j].action;  // the slot vector may grow during the step
+            ActionId id = e->slots[j].id;
+            bool fresh = e->slots[j].fresh;
+            e->slots[j].fresh = false;
+            // An action started this frame begins its clock now.
+            a->step(fresh ? 0.0 : dt);
+            if (!e->dead && j < e->slots.size() && !e->slots[j].dead && a->isDone()) remove(id);
+            if (!e->target || !e->target->isRunning()) break;
+        }
+    }
+    updating_ = false;
+    // Actions started by this frame's steps were not stepped yet; they started
+    // within this frame, so their next step takes the whole next frame.
+    for (auto& e : elements_)
+        for (auto& sl : e->slots) sl.fresh = false;
+    compact();
+}
+
+void ActionManager::compact() {
+    if (!needsCompact_) return;
+    needsCompact_ = false;
+    for (auto& e : elements_) std::erase_if(e->slots, [](const Slot& s) { return s.dead; });
+    std::erase_if(elements_, [this](const std::unique_ptr<Element>& e) {
+        if (e->dead) return true;
+        if (e->slots.empty()) {
+            byTarget_.erase(e->target);
+            return true;
+        }
+        return false;
+    });
+}
+
+}  // namespace eng

@@ -1,0 +1,198 @@
+#include "engine/prefs.hpp"
+
+#include <sqlite3.h>
+
+#include <chrono>
+
+#include "engine/log.hpp"
+
+namespace eng {
+
+namespace fs = std::filesystem;
+
+namespace {
+enum Kind { kInt = 1, kReal = 2, kText = 3 };
+}
+
+PreferenceStore::~PreferenceStore() { close(); }
+
+void PreferenceStore::close() {
+    for (auto* st : {get_, put_, del_})
+        if (st) sqlite3_finalize(st);
+    get_ = put_ = del_ = nullptr;
+    if (db_) sqlite3_close(db_);
+    db_ = nullptr;
+}
+
+bool PreferenceStore::prepare() {
+    const char* schema =
+        "PRAGMA journal_mode=WAL;"
+        "PRAGMA synchronous=NORMAL;"
+        "CREATE TABLE IF NOT EXISTS preferences(key TEXT PRIMARY KEY NOT NULL, value);";
+    char* err = nullptr;
+    if (sqlite3_exec(db_, schema, nullptr, nullptr, &err) != SQLITE_OK) {
+        std::string e = err ? err : "unknown error";
+        sqlite3_free(err);
+        log("preference store " + path_.string() + ": " + e);
+        return false;
+    }
+    // A quick read proves the file is a usable store (a damaged file fails here).
+    if (sqlite3_exec(db_, "SELECT count(*) FROM preferences;", nullptr, nullptr, &err) != SQLITE_OK) {
+        std::string e = err ? err : "unknown error";
+        sqlite3_free(err);
+        log("preference store " + path_.string() + ": " + e);
+        return false;
+    }
+    if (sqlite3_prepare_v2(db_, "SELECT value FROM preferences WHERE key=?1", -1, &get_, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(db_, "INSERT INTO preferences(key,value) VALUES(?1,?2) "
+                                "ON CONFLICT(key) DO UPDATE SET value=excluded.value",
+                           -1, &put_, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(db_, "DELETE FROM preferences WHERE key=?1", -1, &del_, nullptr) != SQLITE_OK) {
+        log("preference store " + path_.string() + ": " + sqlite3_errmsg(db_));
+        return false;
+    }
+    return true;
+}
+
+bool PreferenceStore::openFile(const fs::path& file) {
+    close();
+    path_ = file;
+    if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        log("preference store " + file.string() + ": cannot be opened: " + (db_ ? sqlite3_errmsg(db_) : "?"));
+        close();
+        return false;
+    }
+    sqlite3_busy_timeout(db_, 2000);
+    if (!prepare()) {
+        close();
+        return false;
+    }
+    return true;
+}
+
+bool PreferenceStore::open(const fs::path& dir) {
+    movedAside_.reset();
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    fs::path file = dir / "prefs.sqlite3";
+    if (openFile(file)) return true;
+    if (fs::exists(file, ec)) {
+        // Keep the broken file for the player (never overwrite or delete it).
+        auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
+                         std::chrono::system_clock::now().time_since_epoch())
+                         .count();
+        fs::path aside = dir / ("prefs.sqlite3.broken-" + std::to_string(stamp));
+        for (int n = 1; fs::exists(aside, ec); ++n)
+            aside = dir / ("prefs.sqlite3.broken-" + std::to_string(stamp) + "-" + std::to_string(n));
+        fs::rename(file, aside, ec);
+        if (ec) {
+            log("preference store " + file.string() + " is not a valid store and could not be moved aside (" +
+                ec.message() + "); this run keeps its settings in memory");
+            openInMemory();
+            return false;
+        }
+        for (const char* side : {"-wal", "-shm"}) {
+            fs::path p = file.string() + side;
+            if (fs::exists(p, ec)) fs::rename(p, aside.string() + side, ec);
+        }
+        movedAside_ = aside;
+        log("preference store " + file.string() + " is not a valid store; moved aside to " + aside.string() +
+            " and started a new one");
+        if (openFile(file)) return true;
+    }
+    log("preference store " + file.string() + ": no store could be opened; this run keeps its settings in memory");
+    openInMemory();
+    return false;
+}
+
+void PreferenceStore::openInMemory() {
+    close();
+    path_.clear();
+    sqlite3_open(":memory:", &db_);
+    prepare();
+}
+
+sqlite3_stmt* PreferenceStore::lookup(const std::string& key) {
+    if (!get_) return nullptr;
+    sqlite3_reset(get_);
+    sqlite3_bind_text(get_, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
+    if (sqlite3_step(get_) != SQLITE_ROW) {
+        sqlite3_reset(get_);
+        return nullptr;
+    }
+    return get_;
+}
+
+bool PreferenceStore::getBool(const std::string& key, bool def) {
+    auto* st = lookup(key);
+    if (!st) return def;
+    bool v;
+    if (sqlite3_column_type(st, 0) == SQLITE_TEXT) {
+        std::string s = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        v = s == "true" || s == "1";
+    } else {
+        v = sqlite3_column_int64(st, 0) != 0;
+    }
+    sqlite3_reset(st);
+    return v;
+}
+
+int64_t PreferenceStore::getInteger(const std::string& key, int64_t def) {
+    auto* st = lookup(key);
+    if (!st) return def;
+    int64_t v = sqlite3_column_int64(st, 0);
+    sqlite3_reset(st);
+    return v;
+}
+
+double PreferenceStore::getDouble(const std::string& key, double def) {
+    auto* st = lookup(key);
+    if (!st) return def;
+    double v = sqlite3_column_double(st, 0);
+    sqlite3_reset(st);
+    return v;
+}
+
+std::string PreferenceStore::getString(const std::string& key, const std::string& def) {
+    auto* st = lookup(key);
+    if (!st) return def;
+    const unsigned char* t = sqlite3_column_text(st, 0);
+    std::string v = t ? std::string(reinterpret_cast<const char*>(t), size_t(sqlite3_column_bytes(st, 0))) : "";
+    sqlite3_reset(st);
+    return v;
+}
+
+bool PreferenceStore::has(const std::string& key) {
+    auto* st = lookup(key);
+    if (!st) return false;
+    sqlite3_reset(st);
+    return true;
+}
+
+void PreferenceStore::write(const std::string& key, int kind, int64_t i, double d, const std::string* s) {
+    if (!put_) return;
+    sqlite3_reset(put_);
+    sqlite3_bind_text(put_, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
+    if (kind == kInt) sqlite3_bind_int64(put_, 2, i);
+    else if (kind == kReal) sqlite3_bind_double(put_, 2, d);
+    else sqlite3_bind_text(put_, 2, s->data(), int(s->size()), SQLITE_TRANSIENT);
+    // Each statement is its own committed transaction (autocommit).
+    int rc = sqlite3_step(put_);
+    if (rc != SQLITE_DONE) log("preference store " + path_.string() + ": write of '" + key + "' failed: " + sqlite3_errmsg(db_));
+    sqlite3_reset(put_);
+}
+
+void PreferenceStore::setBool(const std::string& key, bool v) { write(key, kInt, v ? 1 : 0, 0, nullptr); }
+void PreferenceStore::setInteger(const std::string& key, int64_t v) { write(key, kInt, v, 0, nullptr); }
+void PreferenceStore::setDouble(const std::string& key, double v) { write(key, kReal, 0, v, nullptr); }
+void PreferenceStore::setString(const std::string& key, const std::string& v) { write(key, kText, 0, 0, &v); }
+
+void PreferenceStore::remove(const std::string& key) {
+    if (!del_) return;
+    sqlite3_reset(del_);
+    sqlite3_bind_text(del_, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
+    sqlite3_step(del_);
+    sqlite3_reset(del_);
+}
+
+}  // namespace eng

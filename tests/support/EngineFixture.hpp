@@ -1,0 +1,36 @@
+#pragma once
+// A bare engine with a manual clock and a headless frame loop, for engine tests.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "engine/engine.hpp"
+#include "engine/headless.hpp"
+
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+class EngineFixture : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // Frames of 1/60 s.
+    void frames(int n) { host->runFrames(n); }
+    void seconds(double s) { host->runFor(s); }
+    // A running scene, entered.
+    std::shared_ptr<eng::Scene> runScene();
+
+    std::shared_ptr<eng::ManualClock> clock;
+    std::shared_ptr<eng::RecordingAudio> audio;
+    std::unique_ptr<eng::Engine> engine;
+    std::unique_ptr<eng::HeadlessPlatform> host;
+    std::unique_ptr<eng::LogCapture> logs;
+};
