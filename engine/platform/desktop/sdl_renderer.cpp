@@ -95,7 +95,8 @@ SdlRenderer::SdlRenderer(SDL_Renderer* r, Size design, AssetResolver assets)
             }
         }
         // The software renderer only does the fixed modes.
-        customBlend_ = !(info.flags & SDL_RENDERER_SOFTWARE);
+        software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+        customBlend_ = !software_;
     }
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(r_, &w, &h);
@@ -194,11 +195,62 @@ void SdlRenderer::submit(SDL_Texture* tex, SDL_BlendMode blend, const SDL_Vertex
             miny = std::min(miny, v[i].position.y);
             maxy = std::max(maxy, v[i].position.y);
         }
-        SDL_Rect box{int(std::floor(minx)), int(std::floor(miny)), int(std::ceil(maxx) - std::floor(minx)) + 1,
-                     int(std::ceil(maxy) - std::floor(miny)) + 1};
-        auto& l = stencils_.back();
-        (l.contentPhase ? l.contentBox : l.maskBox) = unite(l.contentPhase ? l.contentBox : l.maskBox, box);
+        trackBounds(minx, miny, maxx, maxy);
     }
+}
+
+void SdlRenderer::trackBounds(float minx, float miny, float maxx, float maxy) {
+    if (stencils_.empty()) return;
+    SDL_Rect box{int(std::floor(minx)), int(std::floor(miny)), int(std::ceil(maxx) - std::floor(minx)) + 1,
+                 int(std::ceil(maxy) - std::floor(miny)) + 1};
+    auto& l = stencils_.back();
+    SDL_Rect& into = l.contentPhase ? l.contentBox : l.maskBox;
+    into = unite(into, box);
+}
+
+void SdlRenderer::texturedQuad(SDL_Texture* t, float u0, float v0, float u1, float v1, const Vec2 px[4],
+                               SDL_Color c, SDL_BlendMode b) {
+    int tw = 1, th = 1;
+    SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
+    if (software_) {
+        // SDL's software renderer blits upright rectangles exactly and fast,
+        // while its triangles stretch the texture by one texel.
+        constexpr float e = 0.01f;
+        bool upright = std::abs(px[0].y - px[1].y) < e && std::abs(px[2].y - px[3].y) < e &&
+                       std::abs(px[0].x - px[3].x) < e && std::abs(px[1].x - px[2].x) < e;
+        if (upright) {
+            flush();
+            int flip = SDL_FLIP_NONE;
+            if (px[1].x < px[0].x) flip |= SDL_FLIP_HORIZONTAL;
+            if (px[3].y > px[0].y) flip |= SDL_FLIP_VERTICAL;
+            SDL_FRect dst{std::min(px[0].x, px[1].x), std::min(px[0].y, px[3].y), std::abs(px[1].x - px[0].x),
+                          std::abs(px[3].y - px[0].y)};
+            if (dst.w <= 0 || dst.h <= 0) return;
+            float sx0 = std::min(u0, u1) * float(tw), sx1 = std::max(u0, u1) * float(tw);
+            float sy0 = std::min(v0, v1) * float(th), sy1 = std::max(v0, v1) * float(th);
+            SDL_Rect src{int(std::lround(sx0)), int(std::lround(sy0)), int(std::lround(sx1 - sx0)),
+                         int(std::lround(sy1 - sy0))};
+            if (src.w <= 0 || src.h <= 0) return;
+            if (u1 < u0) flip ^= SDL_FLIP_HORIZONTAL;
+            if (v1 < v0) flip ^= SDL_FLIP_VERTICAL;
+            SDL_SetTextureColorMod(t, c.r, c.g, c.b);
+            SDL_SetTextureAlphaMod(t, c.a);
+            SDL_SetTextureBlendMode(t, b);
+            SDL_RenderCopyExF(r_, t, &src, &dst, 0, nullptr, SDL_RendererFlip(flip));
+            SDL_SetTextureColorMod(t, 255, 255, 255);
+            SDL_SetTextureAlphaMod(t, 255);
+            ++drawCalls_;
+            trackBounds(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h);
+            return;
+        }
+        // Its triangles stretch by one texel (coordinates may not pass 1 to
+        // make up for it); turned sprites are rare enough to live with that.
+    }
+    SDL_FPoint uv[4] = {{u0, v1}, {u1, v1}, {u1, v0}, {u0, v0}};
+    SDL_Vertex v[4];
+    for (int i = 0; i < 4; ++i) v[i] = SDL_Vertex{SDL_FPoint{px[i].x, px[i].y}, c, uv[i]};
+    static const int quadIdx[6] = {0, 1, 2, 0, 2, 3};
+    submit(t, b, v, 4, quadIdx, 6);
 }
 
 // --- textures -------------------------------------------------------------------
@@ -325,10 +377,10 @@ void SdlRenderer::drawTexture(const TexturePtr& tex, const Rect& src, const Quad
     Rect r = src;
     if (r.size.width == 0 && r.size.height == 0) r = Rect(0, 0, tw, th);
     float u0 = r.minX() / tw, u1 = r.maxX() / tw, v0 = r.minY() / th, v1 = r.maxY() / th;
-    SDL_FPoint uv[4] = {{u0, v1}, {u1, v1}, {u1, v0}, {u0, v0}};
     SDL_Color c = mask ? SDL_Color{255, 255, 255, 255} : toSdl(tint);
-    for (int i = 0; i < 4; ++i) v[i].color = c, v[i].tex_coord = uv[i];
-    submit(t, mask ? SDL_BLENDMODE_BLEND : blendMode(blend, customBlend_), v, 4, quadIdx, 6);
+    Vec2 px[4];
+    for (int i = 0; i < 4; ++i) px[i] = Vec2(v[i].position.x, v[i].position.y);
+    texturedQuad(t, u0, v0, u1, v1, px, c, mask ? SDL_BLENDMODE_BLEND : blendMode(blend, customBlend_));
 }
 
 // --- shapes ---------------------------------------------------------------------
@@ -465,14 +517,9 @@ void SdlRenderer::drawText(const std::string& text, const std::string& font, flo
     float y0 = (H - th) / 2;
     Vec2 c[4] = {bl + ux * x0 + uy * y0, bl + ux * (x0 + tw) + uy * y0, bl + ux * (x0 + tw) + uy * (y0 + th),
                  bl + ux * x0 + uy * (y0 + th)};
-    SDL_Vertex v[4];
-    SDL_FPoint uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
-    for (int i = 0; i < 4; ++i) {
-        Vec2 p = lb_.toPixel(c[i]);
-        v[i] = SDL_Vertex{SDL_FPoint{p.x, p.y}, toSdl(color), uv[i]};
-    }
-    static const int quadIdx[6] = {0, 1, 2, 0, 2, 3};
-    submit(e->tex, SDL_BLENDMODE_BLEND, v, 4, quadIdx, 6);
+    Vec2 q[4];
+    for (int i = 0; i < 4; ++i) q[i] = lb_.toPixel(c[i]);
+    texturedQuad(e->tex, 0, 0, 1, 1, q, toSdl(color), SDL_BLENDMODE_BLEND);
 }
 
 // --- clipping ---------------------------------------------------------------------
@@ -610,13 +657,9 @@ void SdlRenderer::endStencil() {
                 bindTarget(currentTarget());
                 float x0 = float(r.x), y0 = float(r.y), x1 = float(r.x + r.w), y1 = float(r.y + r.h);
                 float W = float(std::max(targetW_, 1)), Hh = float(std::max(targetH_, 1));
-                SDL_Color white{255, 255, 255, 255};
-                SDL_Vertex v[4] = {{{x0, y1}, white, {x0 / W, y1 / Hh}},
-                                   {{x1, y1}, white, {x1 / W, y1 / Hh}},
-                                   {{x1, y0}, white, {x1 / W, y0 / Hh}},
-                                   {{x0, y0}, white, {x0 / W, y0 / Hh}}};
-                static const int quadIdx[6] = {0, 1, 2, 0, 2, 3};
-                submit(composite_, SDL_BLENDMODE_BLEND, v, 4, quadIdx, 6);
+                Vec2 px[4] = {{x0, y1}, {x1, y1}, {x1, y0}, {x0, y0}};
+                texturedQuad(composite_, x0 / W, y0 / Hh, x1 / W, y1 / Hh, px, SDL_Color{255, 255, 255, 255},
+                             SDL_BLENDMODE_BLEND);
                 flush();  // the streaming texture is reused by the next stencil
             }
         }

@@ -80,6 +80,11 @@ private:
     SDL_Surface* placeholderSurface(const Texture2D& tex);
     SDL_Texture* upload(SDL_Surface* s);
     void submit(SDL_Texture* tex, SDL_BlendMode blend, const SDL_Vertex* v, int nv, const int* idx, int ni);
+    // A texture region (normalised u0,v0 top-left .. u1,v1) onto four output
+    // pixels in the order bottom-left, bottom-right, top-right, top-left.
+    void texturedQuad(SDL_Texture* t, float u0, float v0, float u1, float v1, const Vec2 px[4], SDL_Color c,
+                      SDL_BlendMode b);
+    void trackBounds(float minx, float miny, float maxx, float maxy);
     void solidQuad(const Vec2 px[4], SDL_Color c);
     void lineQuad(Vec2 a, Vec2 b, float widthPx, SDL_Color c);
     SDL_Texture* targetTexture();
@@ -98,6 +103,7 @@ private:
     FontCache fonts_;
     Uint32 format_ = SDL_PIXELFORMAT_ARGB8888;
     bool customBlend_ = false;
+    bool software_ = false;
     uint64_t frame_ = 0;
     int drawCalls_ = 0;
 
