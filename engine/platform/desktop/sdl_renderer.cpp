@@ -21,13 +21,24 @@ struct SdlRenderer::Life {
 
 struct SdlRenderer::TexData {
     std::shared_ptr<Life> life;
+    std::weak_ptr<TexData> self;
     SDL_Texture* tex = nullptr;
     SDL_Texture* grey = nullptr;
     bool greyTried = false;
+    // Software renderer only: the pixels, and copies with a tint and opacity
+    // applied, because its blits with colour or alpha modulation are slow.
+    SDL_Surface* pixels = nullptr;
+    struct Faded {
+        SDL_Texture* tex;
+        uint64_t lastFrame;
+    };
+    std::unordered_map<Uint32, Faded> faded;
     ~TexData() {
+        if (pixels) SDL_FreeSurface(pixels);
         if (!life || !life->alive) return;
         if (tex) SDL_DestroyTexture(tex);
         if (grey) SDL_DestroyTexture(grey);
+        for (auto& [k, f] : faded) SDL_DestroyTexture(f.tex);
     }
 };
 
@@ -145,14 +156,27 @@ void SdlRenderer::frameStart(Color4B clear) {
         targetH_ = h;
     }
     SDL_RenderSetClipRect(r_, nullptr);
-    SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
+    int x, y, vw, vh;
+    lb_.viewport(x, y, vw, vh);
+    bool bars = x > 0 || y > 0 || vw < w || vh < h;
+    SDL_SetRenderDrawColor(r_, bars ? 0 : clear.r, bars ? 0 : clear.g, bars ? 0 : clear.b, 255);
     SDL_RenderClear(r_);
-    beginFrame(clear);
+    if (bars) {
+        clearedFrame_ = 0;
+        beginFrame(clear);
+    }
+    clearedFrame_ = frame_;
+    clearedWith_ = clear;
+    applyClip();
     evictTexts();
+    evictFaded();
 }
 
 void SdlRenderer::beginFrame(Color4B clear) {
     if (!stencils_.empty() || !verts_.empty()) return;  // drawing has begun: too late to clear
+    if (clearedFrame_ == frame_ && clearedWith_ == clear) return;
+    clearedFrame_ = frame_;
+    clearedWith_ = clear;
     int x, y, w, h;
     lb_.viewport(x, y, w, h);
     SDL_Rect vp{x, y, w, h};
@@ -208,8 +232,60 @@ void SdlRenderer::trackBounds(float minx, float miny, float maxx, float maxy) {
     into = unite(into, box);
 }
 
+SDL_Texture* SdlRenderer::fadedTexture(TexData& d, SDL_Color c) {
+    Uint32 key = (Uint32(c.a) << 24) | (Uint32(c.r) << 16) | (Uint32(c.g) << 8) | c.b;
+    auto it = d.faded.find(key);
+    if (it != d.faded.end()) {
+        it->second.lastFrame = frame_;
+        return it->second.tex;
+    }
+    SDL_Surface* src = d.pixels;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, src->w, src->h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return nullptr;
+    const Uint32 ma = c.a, mr = c.r, mg = c.g, mb = c.b;
+    for (int y = 0; y < src->h; ++y) {
+        auto* in = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) + y * src->pitch);
+        auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < src->w; ++x) {
+            Uint32 p = in[x];
+            Uint32 a = ((p >> 24) * ma + 127) / 255, r = (((p >> 16) & 255) * mr + 127) / 255;
+            Uint32 g = (((p >> 8) & 255) * mg + 127) / 255, b = ((p & 255) * mb + 127) / 255;
+            out[x] = (a << 24) | (r << 16) | (g << 8) | b;
+        }
+    }
+    SDL_Texture* t = upload(s);
+    SDL_FreeSurface(s);
+    if (!t) return nullptr;
+    if (d.faded.empty()) fadedOwners_.push_back(d.self);
+    d.faded.emplace(key, TexData::Faded{t, frame_});
+    return t;
+}
+
+void SdlRenderer::evictFaded() {
+    // Kept while drawn every frame; a fade makes a new copy each frame.
+    for (size_t i = 0; i < fadedOwners_.size();) {
+        auto d = fadedOwners_[i].lock();
+        if (d) {
+            for (auto it = d->faded.begin(); it != d->faded.end();) {
+                if (it->second.lastFrame + 1 < frame_) {
+                    SDL_DestroyTexture(it->second.tex);
+                    it = d->faded.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+        }
+        if (!d || d->faded.empty()) {
+            fadedOwners_[i] = fadedOwners_.back();
+            fadedOwners_.pop_back();
+        } else {
+            ++i;
+        }
+    }
+}
+
 void SdlRenderer::texturedQuad(SDL_Texture* t, float u0, float v0, float u1, float v1, const Vec2 px[4],
-                               SDL_Color c, SDL_BlendMode b) {
+                               SDL_Color c, SDL_BlendMode b, TexData* from) {
     int tw = 1, th = 1;
     SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
     if (software_) {
@@ -233,10 +309,18 @@ void SdlRenderer::texturedQuad(SDL_Texture* t, float u0, float v0, float u1, flo
             if (src.w <= 0 || src.h <= 0) return;
             if (u1 < u0) flip ^= SDL_FLIP_HORIZONTAL;
             if (v1 < v0) flip ^= SDL_FLIP_VERTICAL;
+            bool plain = c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
+            if (!plain && from && from->pixels && t == from->tex) {
+                if (SDL_Texture* f = fadedTexture(*from, c)) {
+                    t = f;
+                    c = SDL_Color{255, 255, 255, 255};
+                }
+            }
             SDL_SetTextureColorMod(t, c.r, c.g, c.b);
             SDL_SetTextureAlphaMod(t, c.a);
             SDL_SetTextureBlendMode(t, b);
-            SDL_RenderCopyExF(r_, t, &src, &dst, 0, nullptr, SDL_RendererFlip(flip));
+            if (flip == SDL_FLIP_NONE) SDL_RenderCopyF(r_, t, &src, &dst);
+            else SDL_RenderCopyExF(r_, t, &src, &dst, 0, nullptr, SDL_RendererFlip(flip));
             SDL_SetTextureColorMod(t, 255, 255, 255);
             SDL_SetTextureAlphaMod(t, 255);
             ++drawCalls_;
@@ -322,8 +406,10 @@ SdlRenderer::TexData* SdlRenderer::texData(const TexturePtr& tex) {
     if (d && d->life == life_) return d;
     auto nd = std::make_shared<TexData>();
     nd->life = life_;
+    nd->self = nd;
     SDL_Surface* s = loadSurface(*tex);
     nd->tex = upload(s);
+    if (s && software_) nd->pixels = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
     if (s) SDL_FreeSurface(s);
     tex->backendData = nd;
     return nd.get();
@@ -380,7 +466,7 @@ void SdlRenderer::drawTexture(const TexturePtr& tex, const Rect& src, const Quad
     SDL_Color c = mask ? SDL_Color{255, 255, 255, 255} : toSdl(tint);
     Vec2 px[4];
     for (int i = 0; i < 4; ++i) px[i] = Vec2(v[i].position.x, v[i].position.y);
-    texturedQuad(t, u0, v0, u1, v1, px, c, mask ? SDL_BLENDMODE_BLEND : blendMode(blend, customBlend_));
+    texturedQuad(t, u0, v0, u1, v1, px, c, mask ? SDL_BLENDMODE_BLEND : blendMode(blend, customBlend_), d);
 }
 
 // --- shapes ---------------------------------------------------------------------
@@ -447,9 +533,9 @@ void SdlRenderer::evictTexts() {
 }
 
 SdlRenderer::TextEntry* SdlRenderer::textTexture(const std::string& text, const std::string& font, int px,
-                                                 int align, int wrapPx) {
+                                                 int align, int wrapPx, Uint32 rgb) {
     std::string key = font + '\x1f' + std::to_string(px) + '\x1f' + std::to_string(align) + '\x1f' +
-                      std::to_string(wrapPx) + '\x1f' + text;
+                      std::to_string(wrapPx) + '\x1f' + std::to_string(rgb) + '\x1f' + text;
     auto it = texts_.find(key);
     if (it != texts_.end()) {
         it->second.lastFrame = frame_;
@@ -461,7 +547,9 @@ SdlRenderer::TextEntry* SdlRenderer::textTexture(const std::string& text, const 
         TTF_SetFontWrappedAlign(f, align == 1 ? TTF_WRAPPED_ALIGN_CENTER
                                    : align == 2 ? TTF_WRAPPED_ALIGN_RIGHT
                                                 : TTF_WRAPPED_ALIGN_LEFT);
-        SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), SDL_Color{255, 255, 255, 255}, Uint32(wrapPx));
+        // In its colour: only the opacity is left to modulate.
+        SDL_Color fg{Uint8(rgb >> 16), Uint8(rgb >> 8), Uint8(rgb), 255};
+        SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), fg, Uint32(wrapPx));
         if (s) {
             e.w = s->w;
             e.h = s->h;
@@ -510,7 +598,8 @@ void SdlRenderer::drawText(const std::string& text, const std::string& font, flo
         Size natural = measureText(text, font, size);
         if (natural.width > W * 1.05f && H >= 1.8f * size) wrapPx = std::max(1, int(W * lb_.scale));
     }
-    TextEntry* e = textTexture(text, font, px, hAlign, wrapPx);
+    Uint32 rgb = (Uint32(color.r) << 16) | (Uint32(color.g) << 8) | color.b;
+    TextEntry* e = textTexture(text, font, px, hAlign, wrapPx, rgb);
     if (!e) return;
     float tw = float(e->w) / lb_.scale, th = float(e->h) / lb_.scale;
     float x0 = hAlign == 1 ? (W - tw) / 2 : hAlign == 2 ? W - tw : 0;
@@ -519,7 +608,7 @@ void SdlRenderer::drawText(const std::string& text, const std::string& font, flo
                  bl + ux * x0 + uy * (y0 + th)};
     Vec2 q[4];
     for (int i = 0; i < 4; ++i) q[i] = lb_.toPixel(c[i]);
-    texturedQuad(e->tex, 0, 0, 1, 1, q, toSdl(color), SDL_BLENDMODE_BLEND);
+    texturedQuad(e->tex, 0, 0, 1, 1, q, SDL_Color{255, 255, 255, color.a}, SDL_BLENDMODE_BLEND);
 }
 
 // --- clipping ---------------------------------------------------------------------

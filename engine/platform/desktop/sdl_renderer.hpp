@@ -83,7 +83,9 @@ private:
     // A texture region (normalised u0,v0 top-left .. u1,v1) onto four output
     // pixels in the order bottom-left, bottom-right, top-right, top-left.
     void texturedQuad(SDL_Texture* t, float u0, float v0, float u1, float v1, const Vec2 px[4], SDL_Color c,
-                      SDL_BlendMode b);
+                      SDL_BlendMode b, TexData* from = nullptr);
+    SDL_Texture* fadedTexture(TexData& d, SDL_Color c);
+    void evictFaded();
     void trackBounds(float minx, float miny, float maxx, float maxy);
     void solidQuad(const Vec2 px[4], SDL_Color c);
     void lineQuad(Vec2 a, Vec2 b, float widthPx, SDL_Color c);
@@ -92,7 +94,7 @@ private:
     SDL_Texture* currentTarget() const;
     void bindTarget(SDL_Texture* t);
     void applyClip();
-    TextEntry* textTexture(const std::string& text, const std::string& font, int px, int align, int wrapPx);
+    TextEntry* textTexture(const std::string& text, const std::string& font, int px, int align, int wrapPx, Uint32 rgb);
     void evictTexts();
 
     SDL_Renderer* r_;
@@ -118,6 +120,9 @@ private:
     int targetW_ = 0, targetH_ = 0;
     SDL_Texture* composite_ = nullptr;
 
+    std::vector<std::weak_ptr<TexData>> fadedOwners_;
+    uint64_t clearedFrame_ = 0;
+    Color4B clearedWith_;
     std::unordered_map<std::string, TextEntry> texts_;
     std::unordered_map<std::string, bool> loggedTexts_;
 };
