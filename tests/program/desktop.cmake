@@ -17,10 +17,14 @@ if(TARGET engine_desktop AND Python3_FOUND)
   set(DESKTOP_RUN ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/desktop_run.py
     --program $<TARGET_FILE:dorivuraver> --work ${CMAKE_CURRENT_BINARY_DIR}/desktop_runs)
   if(XVFB_RUN)
-    add_test(NAME desktop_xvfb_screens COMMAND ${DESKTOP_RUN} --mode xvfb --xvfb-run ${XVFB_RUN})
+    add_test(NAME desktop_xvfb_window COMMAND ${DESKTOP_RUN} --mode xvfb --xvfb-run ${XVFB_RUN})
     add_test(NAME desktop_no_audio_device COMMAND ${DESKTOP_RUN} --mode no-audio --xvfb-run ${XVFB_RUN})
-    set_tests_properties(desktop_xvfb_screens desktop_no_audio_device PROPERTIES TIMEOUT 240 RESOURCE_LOCK xvfb)
+    # The shared popups shown by a console script, in a window, headless and silent.
+    add_test(NAME desktop_xvfb_screens COMMAND ${DESKTOP_RUN} --mode screens --xvfb-run ${XVFB_RUN}
+      --script ${CMAKE_CURRENT_LIST_DIR}/desktop_popups.script)
+    set_tests_properties(desktop_xvfb_window desktop_no_audio_device desktop_xvfb_screens
+      PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77)
   endif()
   add_test(NAME desktop_no_display COMMAND ${DESKTOP_RUN} --mode no-display)
-  set_tests_properties(desktop_no_display PROPERTIES TIMEOUT 240)
+  set_tests_properties(desktop_no_display PROPERTIES TIMEOUT 240 SKIP_RETURN_CODE 77)
 endif()

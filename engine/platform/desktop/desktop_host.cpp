@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 #include "desktop_host.hpp"
 #include "engine/desktop.hpp"
@@ -200,8 +202,22 @@ private:
 std::unique_ptr<FrameHost> createDesktopHost(Engine& engine, const DesktopOptions& opts) {
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // SDL would fall back to its invisible drivers by itself; those count as
+    // no display unless asked for by name (tests do).
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    bool named = asked && *asked;
+    if (!named && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        log("desktop: no display available (neither DISPLAY nor WAYLAND_DISPLAY is set): running headless");
+        return nullptr;
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         log(strfmt("desktop: no display available (%s): running headless", SDL_GetError()));
+        return nullptr;
+    }
+    std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (!named && (driver == "offscreen" || driver == "dummy")) {
+        log(strfmt("desktop: no display available (only the %s video driver): running headless", driver.c_str()));
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
