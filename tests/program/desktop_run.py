@@ -153,14 +153,12 @@ def main():
     if "--script" not in helptext or not args.script or not os.path.exists(args.script):
         print("skipped: the program has no --script option yet")
         return SKIP
-    shots = os.path.join(work, "shots")
-    os.makedirs(shots, exist_ok=True)
-    env["DORI_SHOT_DIR"] = shots
-    results = []
+    # Each run works in its own folder, where the script's screenshots land.
+    pngs = []
     for label, cmd, extra in [
         ("xvfb", xvfb + base, {}),
-        ("no display", base, {"DISPLAY": None}),
-        ("no audio device", xvfb + base, {"SDL_AUDIODRIVER": "no-such-device"}),
+        ("no-display", base, {"DISPLAY": None, "WAYLAND_DISPLAY": None}),
+        ("no-audio-device", xvfb + base, {"SDL_AUDIODRIVER": "no-such-device"}),
     ]:
         e = dict(env)
         for k, v in extra.items():
@@ -168,18 +166,23 @@ def main():
                 e.pop(k, None)
             else:
                 e[k] = v
-        last = os.path.join(shots, label.replace(" ", "_") + "-last.png")
-        code, out = run(cmd + ["--script", args.script, "--screenshot", last], e, timeout=200)
-        if code != 0:
-            fail(f"{label}: exit code {code}", out)
-        results.append((label, out))
-    pngs = sorted(f for f in os.listdir(shots) if f.endswith(".png") and not f.startswith(("no_display",)))
-    if not pngs:
-        fail("the script took no screenshots", results[0][1])
-    for f in pngs:
-        w, h, n = colour_count(os.path.join(shots, f))
-        if n < 3:
-            fail(f"screenshot {f} ({w}x{h}) is blank or of one colour ({n} colours)")
+        cwd = os.path.join(work, label)
+        os.makedirs(cwd, exist_ok=True)
+        proc = subprocess.run(cmd + ["--script", os.path.abspath(args.script), "--screenshot", "last.png"], env=e,
+                              cwd=cwd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=200)
+        out = proc.stdout.decode("utf-8", "replace")
+        if proc.returncode != 0:
+            fail(f"{label}: exit code {proc.returncode}", out)
+        if label == "no-display":
+            continue  # draws nothing: only the exit code counts
+        shots = sorted(f for f in os.listdir(cwd) if f.endswith(".png"))
+        if len(shots) < 2:
+            fail(f"{label}: the script took no screenshots of its own", out)
+        for f in shots:
+            w, h, n = colour_count(os.path.join(cwd, f))
+            if n < 3:
+                fail(f"{label}: screenshot {f} ({w}x{h}) is blank or of one colour ({n} colours)", out)
+            pngs.append(f"{label}/{f}")
     print("ok:", ", ".join(pngs))
     return 0
 
