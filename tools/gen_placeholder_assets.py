@@ -4,7 +4,7 @@ not exist yet (the list comes from tools/check_assets.py).
 
 - An image (.png) is a rounded shape in a colour picked from its name, with a
   border and the image's short name written across it, 64 x 64 unless the
-  name is listed in SIZES.
+  name is listed in SIZES. A .jpg is a framed block picture with the name.
 - A sound (.mp3) is a short tone (music: a longer one) written as an MPEG
   audio stream (layer I), which SDL_mixer plays; a .wav is a PCM tone.
   The pitch is picked from the name, so two sounds do not sound alike.
@@ -118,6 +118,81 @@ def placeholder_png(name, w, h):
     return png_bytes(w, h, rows)
 
 
+# Baseline JPEG with only the mean of each 8 x 8 block coded: the picture is
+# drawn in blocks (one block per letter dot), which keeps the encoder tiny.
+_DC_BITS = [0, 1, 5, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0]
+_DC_VALS = list(range(12))
+
+
+def _dc_codes():
+    codes, code, k = {}, 0, 0
+    for length in range(1, 17):
+        for _ in range(_DC_BITS[length - 1]):
+            codes[_DC_VALS[k]] = (code, length)
+            code += 1
+            k += 1
+        code <<= 1
+    return codes
+
+
+def jpeg_blocks(blocks):
+    """blocks: rows of (r, g, b) per 8 x 8 block."""
+    rows, cols = len(blocks), len(blocks[0])
+    out = bytearray(b"\xff\xd8")
+
+    def seg(marker, body):
+        out.extend(b"\xff" + bytes([marker]) + struct.pack(">H", len(body) + 2) + body)
+
+    seg(0xDB, b"\x00" + bytes([8] * 64))  # one table, every step 8: a DC of v codes a level of v
+    seg(0xC0, struct.pack(">BHHB", 8, rows * 8, cols * 8, 3) + b"\x01\x11\x00\x02\x11\x00\x03\x11\x00")
+    seg(0xC4, b"\x00" + bytes(_DC_BITS) + bytes(_DC_VALS))
+    seg(0xC4, b"\x10" + bytes([1] + [0] * 15) + b"\x00")  # AC: end of block only, code "0"
+    seg(0xDA, b"\x03\x01\x00\x02\x00\x03\x00\x00\x3f\x00")
+    dc = _dc_codes()
+    bits = Bits()
+    pred = [0, 0, 0]
+    for row in blocks:
+        for (r, g, b) in row:
+            ycc = (0.299 * r + 0.587 * g + 0.114 * b, 128 - 0.168736 * r - 0.331264 * g + 0.5 * b,
+                   128 + 0.5 * r - 0.418688 * g - 0.081312 * b)
+            for c in range(3):
+                v = int(round(ycc[c])) - 128
+                diff, pred[c] = v - pred[c], v
+                cat = abs(diff).bit_length()
+                code, length = dc[cat]
+                bits.put(code, length)
+                if cat:
+                    bits.put(diff if diff > 0 else diff + (1 << cat) - 1, cat)
+                bits.put(0, 1)  # end of block
+    while bits.n:
+        bits.put(1, 1)
+    for byte in bits.out:
+        out.append(byte)
+        if byte == 0xFF:
+            out.append(0)
+    out.extend(b"\xff\xd9")
+    return bytes(out)
+
+
+def placeholder_jpg(name):
+    hsh = name_hash(name)
+    fill = (60 + hsh % 150, 60 + (hsh >> 8) % 150, 60 + (hsh >> 16) % 150)
+    label = os.path.splitext(os.path.basename(name))[0].upper()[:24]
+    label = "".join(c if c in FONT else "_" for c in label) or "_"
+    cols, rows = len(label) * 6 + 3, 11
+    blocks = [[fill] * cols for _ in range(rows)]
+    for x in range(cols):
+        blocks[0][x] = blocks[rows - 1][x] = (255, 255, 255)
+    for y in range(rows):
+        blocks[y][0] = blocks[y][cols - 1] = (255, 255, 255)
+    for ci, ch in enumerate(label):
+        for gy in range(7):
+            for gx in range(5):
+                if FONT[ch][gy * 5 + gx] == "1":
+                    blocks[2 + gy][2 + ci * 6 + gx] = (0, 0, 0)
+    return jpeg_blocks(blocks)
+
+
 # --- sounds ---------------------------------------------------------------------
 
 RATE = 48000
@@ -219,6 +294,8 @@ def main():
         if low.endswith(".png"):
             w, h = SIZES.get(name, (64, 64))
             data = placeholder_png(name, w, h)
+        elif low.endswith((".jpg", ".jpeg")):
+            data = placeholder_jpg(name)
         elif low.endswith(check_assets.SOUND_EXTS):
             data = placeholder_sound(name)
         if data is None:

@@ -20,7 +20,8 @@ TEST(DesktopStandIns, GeneratedImagesAndTonesLoad) {
     fs::create_directories(root.path() / "assets/CUI");
     std::ofstream(root.path() / "src/names.cpp")
         << "auto a = \"CUI/emailNUM.png\"; auto b = \"sounds/Button.mp3\"; auto c = \"sounds/bgmusic.mp3\";\n"
-           "auto d = \"sounds/hit.wav\"; auto e = \"CUI/kept.png\"; // \"CUI/comment.png\"\n";
+           "auto d = \"sounds/hit.wav\"; auto e = \"CUI/kept.png\"; // \"CUI/comment.png\"\n"
+           "auto f = \"maps/map1.jpg\";\n";
     std::ofstream(root.path() / "assets/CUI/kept.png") << "mine";
     fs::path tools = fs::path(DORI_ASSET_DIR).parent_path() / "tools";
     std::string cmd = "python3 '" + (tools / "gen_placeholder_assets.py").string() + "' --root '" +
@@ -42,6 +43,10 @@ TEST(DesktopStandIns, GeneratedImagesAndTonesLoad) {
     EXPECT_GE(colours.size(), 3u);  // shape, border, name
     SDL_FreeSurface(c);
     SDL_FreeSurface(img);
+    SDL_Surface* jpg = IMG_Load((root.path() / "assets/maps/map1.jpg").string().c_str());
+    ASSERT_NE(jpg, nullptr) << IMG_GetError();
+    EXPECT_GT(jpg->w, 8);
+    SDL_FreeSurface(jpg);
 
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0);
