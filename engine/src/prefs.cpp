@@ -115,7 +115,8 @@ void PreferenceStore::openInMemory() {
 sqlite3_stmt* PreferenceStore::lookup(const std::string& key) {
     if (!get_) return nullptr;
     sqlite3_reset(get_);
-    sqlite3_bind_text(get_, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
+    // The key outlives the statement's use of it (reset before we return the value).
+    sqlite3_bind_text(get_, 1, key.data(), int(key.size()), SQLITE_STATIC);
     if (sqlite3_step(get_) != SQLITE_ROW) {
         sqlite3_reset(get_);
         return nullptr;
