@@ -131,7 +131,25 @@ def tone(path, freq, seconds, rate=22050):
         w.writeframes(bytes(frames))
 
 
+def item_icons():
+    """The item pictures the item table names (icons and battle icons)."""
+    import re
+    src = os.path.join(ROOT, "..", "src", "data", "data_itemConfig.cpp")
+    if not os.path.exists(src):
+        return {}
+    names = sorted(set(re.findall(r'"([A-Za-z0-9_]+\.png)"', open(src, encoding="utf-8").read())))
+    out = {}
+    for n in names:
+        h = zlib.crc32(n.encode())
+        colour = (80 + h % 160, 80 + (h >> 8) % 160, 80 + (h >> 16) % 160, 255)
+        out["CUI/game/ImageView/Stop/" + n] = (48, 48, box(colour, (240, 240, 240, 255), 10, 2))
+    return out
+
+
 def main():
+    for path, (w, h, make) in item_icons().items():
+        if not os.path.exists(os.path.join(ROOT, path)):
+            png(path, w, h, make(w, h))
     for path, (w, h, make) in IMAGES.items():
         png(path, w, h, spark(w, h) if make is None else make(w, h))
     for path, (freq, seconds) in SOUNDS.items():

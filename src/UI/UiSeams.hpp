@@ -1,9 +1,9 @@
 #pragma once
-// What the UI framework needs of the player data, the design tables and the
-// wallet. NOTE: a seam: each hook stands in until its owner lands (item and
-// level tables, the gun table, the wallet, the hub menu, the atlas loader);
-// tests install their own values. Replace a default with the real call when
-// it is on main.
+// What the UI framework calls outside itself, as replaceable hooks: the
+// design tables, the player state, the usage log, the tutorial check, the
+// wallet and the hub menu. Tests install their own. NOTE: a seam for the
+// wallet (Goldmode, addProp), the hub menu's setFont and the usage-event
+// table: their defaults stand in until those land.
 #include <array>
 #include <functional>
 #include <optional>

@@ -127,9 +127,14 @@ void Dialage::setDiaDig(int tipId, const DiaTexts& texts, const std::optional<Di
     }
     if (conSumeMout) {
         GAMEENGINEHELPER::SetString_Engine(Label_44.get(), "+" + std::to_string(*conSumeMout));
-        static const char* icons[] = {nullptr, "cash.png", "gold.png", nullptr, "Arrow_16.png", "Arrow_17.png"};
+        static const char* icons[] = {nullptr,
+                                      "CUI/game/ImageView/Stop/cash.png",
+                                      "CUI/game/ImageView/Stop/gold.png",
+                                      nullptr,
+                                      "CUI/game/ImageView/Stop/Arrow_16.png",
+                                      "CUI/game/ImageView/Stop/Arrow_17.png"};
         int k = conSumeType.value_or(0);
-        if (k >= 1 && k <= 5 && icons[k]) Image_39->loadTexture(std::string("CUI/game/ImageView/Stop/") + icons[k]);
+        if (k >= 1 && k <= 5 && icons[k]) Image_39->loadTexture(icons[k]);
         float areaW = Image_19->getContentSize().width;
         float labelW = Label_44->getContentSize().width;
         float iconW = Image_39->getContentSize().width;

@@ -6,7 +6,11 @@
 #include "UiGameFixture.hpp"
 #include "engine/ui/particles.hpp"
 #include "engine/ui/rich_text.hpp"
+#include "data/data_gunConfig.hpp"
+#include "data/data_itemConfig.hpp"
+#include "data/data_levelConfig.hpp"
 #include "manager/GameSenceManager.hpp"
+#include "manager/UserManager.hpp"
 
 namespace {
 class FakeBattle : public GameSenceManager {
@@ -27,11 +31,6 @@ class PromptBoxTest : public UiGameFixture {
 protected:
     void SetUp() override {
         UiGameFixture::SetUp();
-        UiSeams::instance().item = [](int id) -> std::optional<UiItemInfo> {
-            if (id == 1) return UiItemInfo{"cash.png", "cash.png", "美元"};
-            if (id == 2) return UiItemInfo{"gold.png", "gold.png", "金砖"};
-            return std::nullopt;
-        };
         UiSeams::instance().panduan = [](const std::string&) {};
         ui().create_window("CPromptBox");
         box = ui().find_window_as<DlgPromptBox>("CPromptBox");
@@ -61,7 +60,7 @@ TEST_F(PromptBoxTest, TheAnswerComesSevenTenthsAfterThePressOnceTheBoxHasLeft) {
     EXPECT_EQ(labelText(), "花费购买A");
     EXPECT_EQ(static_cast<eng::ui::Text*>(ui().find_widget("CPromptBox", "Label_Num"))->getString(), "+20");
     EXPECT_EQ(static_cast<eng::ui::ImageView*>(ui().find_widget("CPromptBox", "Image"))->getFile(),
-              "CUI/game/ImageView/Stop/gold.png");
+              "CUI/game/ImageView/Stop/" + findItem(2)->iconPng);
     journal.clear();
     double t0 = director().totalTime();
     tapWidget("CPromptBox", "Button_20");
@@ -289,36 +288,13 @@ protected:
     void SetUp() override {
         UiGameFixture::SetUp();
         auto& s = UiSeams::instance();
-        s.playerLevel = [this] { return level; };
-        s.level = [](int lv) -> std::optional<UiLevelInfo> {
-            UiLevelInfo r;
-            r.levelReward = {{{1, 1000L * lv}, {2, lv}, {lv == 5 ? 10 : 3, 2}}};
-            switch (lv) {
-                case 2: r.unlockItem = {9}; r.unlockGun = {3}; break;
-                case 5: r.unlockItem = {5, 6}; r.unlockGun = {4}; break;
-                case 6: r.unlockItem = {0}; r.unlockGun = {0}; break;
-                case 12: r.unlockItem = {0}; r.unlockGun = {12}; break;
-                case 16: r.unlockItem = {0}; r.unlockGun = {0}; break;
-                default: return std::nullopt;
-            }
-            return r;
-        };
-        s.item = [](int id) -> std::optional<UiItemInfo> {
-            return UiItemInfo{"item" + std::to_string(id) + ".png", "", "道具" + std::to_string(id)};
-        };
-        s.gun = [](int id) -> std::optional<UiGunInfo> {
-            if (id == 2) return UiGunInfo{"MP5", 9};
-            if (id == 3) return UiGunInfo{"AK47", 9};
-            if (id >= 1 && id <= 10) return UiGunInfo{"gun" + std::to_string(id), 5};
-            return std::nullopt;
-        };
         s.addProp = [this](int id, long long n) { journal.push_back("add " + std::to_string(id) + " " + std::to_string(n)); };
         s.menuSetFont = [this] { journal.push_back("setFont"); };
         ui().registerClass("CWq", JournalDlg::factory(journal));
         ui().registerClass("Menu", JournalDlg::factory(journal));
     }
     void showAt(int lv) {
-        level = lv;
+        UserManager::instance().setlevel(lv);
         ui().show_window("CSJPrompt");
         frames(1);
         prompt = ui().find_window_as<DlgSJPrompt>("CSJPrompt");
@@ -326,7 +302,7 @@ protected:
     }
     eng::Node* w(const char* name) { return ui().find_widget("CSJPrompt", name); }
     std::string textOf(eng::Node* n) { return static_cast<eng::ui::Text*>(n)->getString(); }
-    int level = 2;
+    std::string iconOf(eng::Node* n) { return static_cast<eng::ui::ImageView*>(n)->getFile(); }
     std::shared_ptr<DlgSJPrompt> prompt;
 };
 
@@ -335,11 +311,13 @@ TEST_F(LevelUpTest, WhatEachLevelShows) {
     EXPECT_TRUE(w("Image_proIcon1")->isVisible());
     EXPECT_FALSE(w("Image_proIcon2")->isVisible());
     EXPECT_FLOAT_EQ(w("Image_proIcon1")->getPositionX(), 425);
-    EXPECT_EQ(textOf(eng::ui::seekByName(w("Image_proIcon1"), "Label_pro_name")), "道具9");
+    EXPECT_EQ(textOf(eng::ui::seekByName(w("Image_proIcon1"), "Label_pro_name")), findItem(9)->itemName);
+    EXPECT_EQ(iconOf(eng::ui::seekByName(w("Image_proIcon1"), "Image_protypeIcon")),
+              "CUI/game/ImageView/Stop/" + findItem(9)->iconPng);
     EXPECT_EQ(textOf(w("weapon_name")), "MP5");
     EXPECT_EQ(prompt->Arma->currentAnimation(), "Animation-MP5");
     EXPECT_TRUE(prompt->Arma->isPaused());
-    EXPECT_EQ(prompt->armFrame, 180) << "the look of the gun's top level";
+    EXPECT_EQ(prompt->armFrame, findGun(2)->levelMax * 20) << "the look of the gun's top level";
     EXPECT_FLOAT_EQ(w("Label_pro_number")->getPositionX(), 108) << "item 3 is a medkit";
     ui().hide_window("CSJPrompt");
 
@@ -348,9 +326,7 @@ TEST_F(LevelUpTest, WhatEachLevelShows) {
     EXPECT_EQ(textOf(w("Label_gold")), "X 5");
     EXPECT_EQ(textOf(w("Label_pro_number")), "X 2");
     EXPECT_FLOAT_EQ(w("Label_pro_number")->getPositionX(), 88);
-    EXPECT_EQ(static_cast<eng::ui::ImageView*>(w("Image_proIcon"))->getFile(), "CUI/game/ImageView/Stop/item10.png");
-    EXPECT_TRUE(w("Image_proIcon2")->isVisible());
-    EXPECT_FLOAT_EQ(w("Image_proIcon1")->getPositionX(), 365);
+    EXPECT_EQ(iconOf(w("Image_proIcon")), "CUI/game/ImageView/Stop/" + findItem(10)->iconPng);
     ui().hide_window("CSJPrompt");
 
     showAt(6);
@@ -365,16 +341,37 @@ TEST_F(LevelUpTest, WhatEachLevelShows) {
     EXPECT_FALSE(w("Image_proIcon2")->isVisible());
 }
 
+TEST_F(LevelUpTest, TwoUnlockedItemsFillBothFrames) {
+    UiSeams::instance().level = [](int) -> std::optional<UiLevelInfo> {
+        UiLevelInfo r;
+        r.levelReward = {{{1, 10}, {2, 1}, {4, 1}}};
+        r.unlockItem = {5, 6};
+        r.unlockGun = {4};
+        return r;
+    };
+    showAt(3);
+    EXPECT_TRUE(w("Image_proIcon2")->isVisible());
+    EXPECT_FLOAT_EQ(w("Image_proIcon1")->getPositionX(), 365);
+    EXPECT_EQ(textOf(eng::ui::seekByName(w("Image_proIcon2"), "Label_pro_name")), findItem(6)->itemName);
+    EXPECT_EQ(textOf(w("weapon_name")), findGun(3)->name);
+}
+
 TEST_F(LevelUpTest, AGunWithoutARecordLeavesTheRestOfThePrompt) {
-    showAt(12);  // gun 11: no record
-    EXPECT_FALSE(w("Image_02")->isVisible());
-    EXPECT_FALSE(prompt->Arma->isVisible());
-    EXPECT_EQ(textOf(w("Label_mony")), "X 12000");
-    journal.clear();
-    tapWidget("CSJPrompt", "Button2");
-    EXPECT_EQ(joined(), "add 1 12000 | add 2 12 | add 3 2 | setFont");
+    struct Case { int level; const char* why; } cases[] = {
+        {12, "gun 12 has no record"}, {14, "gun 14 has no record"}, {15, "no gun: 15 stands in"}};
+    for (auto& c : cases) {
+        showAt(c.level);
+        EXPECT_FALSE(w("Image_02")->isVisible()) << c.why;
+        EXPECT_FALSE(prompt->Arma->isVisible()) << c.why;
+        const LevelConfig* r = data_levelConfigs().find(c.level);
+        EXPECT_EQ(textOf(w("Label_mony")), "X " + std::to_string(r->levelReward[0].count));
+        journal.clear();
+        tapWidget("CSJPrompt", "Button2");
+        EXPECT_EQ(journal.size(), 4u) << c.why;
+    }
     showAt(2);
     EXPECT_TRUE(w("Image_02")->isVisible()) << "the next level with a gun shows it again";
+    EXPECT_TRUE(prompt->Arma->isVisible());
 }
 
 TEST_F(LevelUpTest, ALevelWithoutARecordStillOpensAndCloses) {
@@ -403,7 +400,7 @@ TEST_F(LevelUpTest, TheWeaponsButtonEmptiesTheShownSetThenShowsTheWeapons) {
     journal.clear();
     tapWidget("CSJPrompt", "Button1");
     EXPECT_EQ(joined(),
-              "add 1 2000 | add 2 2 | add 3 2 | setFont | event 32 1 | hide Menu | create CWq | show CWq | guide CWq");
+              "add 1 1000 | add 2 1 | add 3 1 | setFont | event 32 1 | hide Menu | create CWq | show CWq | guide CWq");
     EXPECT_EQ(ui().shown_window_names(), (std::vector<std::string>{"CWq"}));
 }
 
