@@ -99,7 +99,7 @@ void GameUIManager::mark(const std::string& name, const DlgPtr& d) {
 void GameUIManager::openEvent(const std::string& name) {
     if (auto ids = UiSeams::instance().logIds(name)) {
         eng::log("提交打开的窗口" + name);
-        UiSeams::instance().addLog(ids->open, "1");
+        UiSeams::instance().addLog(ids->open, 1);
     }
 }
 
@@ -149,7 +149,7 @@ void GameUIManager::hide_window(const std::string& name, Dlgbase::Callback callb
     std::erase_if(shown_, [&](auto& e) { return e.first == name; });
     if (auto ids = UiSeams::instance().logIds(name)) {
         eng::log("提交关闭的窗口" + name);
-        UiSeams::instance().addLog(ids->close, "1");
+        UiSeams::instance().addLog(ids->close, 1);
     }
     d->onhide(std::move(callback), cleanup);
 }
@@ -183,4 +183,25 @@ eng::Node* GameUIManager::find_widget(const std::string& window, const std::stri
     DlgPtr d = find_window(window);
     if (!d || !d->view) return nullptr;
     return eng::ui::seekByName(d->view.get(), widgetName);
+}
+
+bool GameUIManager::try_show_window(const std::string& name) {
+    if (!has_window_class(name)) return false;
+    show_window(name);
+    return true;
+}
+
+bool GameUIManager::try_hide_window(const std::string& name) {
+    if (!find_window(name)) return false;
+    hide_window(name);
+    return true;
+}
+
+std::optional<eng::Vec2> GameUIManager::widget_centre(const std::string& window, const std::string& widgetName) const {
+    DlgPtr d = find_window(window);
+    if (!d || !d->view || !d->view->isRunning()) return std::nullopt;
+    eng::Node* w = eng::ui::seekByName(d->view.get(), widgetName);
+    if (!w || !w->isVisibleInTree()) return std::nullopt;
+    eng::Size s = w->getContentSize();
+    return w->convertToWorldSpace({s.width / 2, s.height / 2});
 }

@@ -65,6 +65,14 @@ public:
     // widget of a window's layout by name (null when absent).
     std::vector<std::string> shown_window_names() const;
     eng::Node* find_widget(const std::string& window, const std::string& widgetName) const;
+    // Whether the name has a dialog class (a window that can be shown).
+    bool has_window_class(const std::string& name) const { return window_classes.count(name) != 0; }
+    // show_window / hide_window that answer false for a name they cannot serve.
+    bool try_show_window(const std::string& name);
+    bool try_hide_window(const std::string& name);
+    // The centre of a widget of a window on screen (design coordinates); nothing
+    // when the window is not on the screen or has no such visible widget.
+    std::optional<eng::Vec2> widget_centre(const std::string& window, const std::string& widgetName) const;
 
 private:
     void mark(const std::string& name, const DlgPtr& d);

@@ -1,5 +1,6 @@
 #include "UI/UiSeams.hpp"
 
+#include <cstdlib>
 #include <map>
 
 #include "UI/Dlg/DlgGuide.hpp"
@@ -15,12 +16,19 @@
 UiSeams::UiSeams() {
     logIds = [](const std::string& name) -> std::optional<UiLogIds> {
         static const std::map<std::string, UiLogIds> rows{
-            {"mainloading", {1, 2}}, {"Menu", {31, 32}}, {"Lottery", {161, 162}}, {"CDLPrompt", {21, 22}}};
+            {"mainloading", {"id_1", "id_2"}},
+            {"Menu", {"id_31", "id_32"}},
+            {"Lottery", {"id_161", "id_162"}},
+            {"CDLPrompt", {"id_21", "id_22"}}};
         auto it = rows.find(name);
         if (it == rows.end()) return std::nullopt;
         return it->second;
     };
-    addLog = [](int id, const std::string& value) { LogServerManager::instance().addLog(id, value); };
+    addLog = [](const std::string& id, long long value) {
+        // The sender takes the event's number for now ("id_31" -> 31).
+        int n = id.rfind("id_", 0) == 0 ? std::atoi(id.c_str() + 3) : 0;
+        LogServerManager::instance().addLog(n, std::to_string(value));
+    };
     panduan = [](const std::string& window) { DlgGuide::panduan(window); };
     item = [](int id) -> std::optional<UiItemInfo> {
         const ItemConfig* r = findItem(id);

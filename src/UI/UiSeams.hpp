@@ -29,7 +29,7 @@ struct UiGunInfo {
     int levelMax = 0;
 };
 struct UiLogIds {
-    int open = 0, close = 0;
+    std::string open, close;  // event ids such as "id_1"
 };
 
 class UiSeams : public Singleton<UiSeams> {
@@ -38,7 +38,7 @@ public:
     // The usage-event row of a window or tip key (data_logUIConfigs).
     std::function<std::optional<UiLogIds>(const std::string&)> logIds;
     // Adds a usage event (LogServerManager::addLog).
-    std::function<void(int id, const std::string& value)> addLog;
+    std::function<void(const std::string& id, long long value)> addLog;
     // The tutorial check after every show (DlgGuide::panduan).
     std::function<void(const std::string& window)> panduan;
     std::function<std::optional<UiItemInfo>(int)> item;

@@ -104,7 +104,7 @@ void Dialage::setDiaDig(int tipId, const DiaTexts& texts, const std::optional<Di
     id = tipId;
     logUI = texts.logUI;
     if (logUI)
-        if (auto ids = UiSeams::instance().logIds(*logUI)) UiSeams::instance().addLog(ids->open, "1");
+        if (auto ids = UiSeams::instance().logIds(*logUI)) UiSeams::instance().addLog(ids->open, 1);
     tipLabel->setString(tipText);
     if (tipId == -1) {
         slideIn();
@@ -165,7 +165,7 @@ void Dialage::slideIn() {
 
 void Dialage::slideOut() {
     if (logUI)
-        if (auto ids = UiSeams::instance().logIds(*logUI)) UiSeams::instance().addLog(ids->close, "1");
+        if (auto ids = UiSeams::instance().logIds(*logUI)) UiSeams::instance().addLog(ids->close, 1);
     stopActionByTag(kMoveTag);
     auto move = eng::MoveTo::create(0.1, kRest);
     move->setTag(kMoveTag);

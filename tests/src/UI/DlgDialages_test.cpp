@@ -174,5 +174,5 @@ TEST_F(TipDialogTest, ATipWithAUsageRowReportsItsOpeningAndClosing) {
     tip->setDiaDig(5, {"logged", std::nullopt, std::nullopt, "Lottery"});
     waitShown();
     tapOK();
-    EXPECT_EQ(joined(), "event 161 1 | event 162 1");
+    EXPECT_EQ(joined(), "event id_161 1 | event id_162 1");
 }

@@ -29,7 +29,7 @@ TEST_F(WindowManagerTest, ShowHideSequences) {
     } cases[] = {
         {"first show of a window with an event row",
          [](GameUIManager& m) { m.show_window("mainloading"); },
-         "create mainloading | show mainloading | guide mainloading | event 1 1",
+         "create mainloading | show mainloading | guide mainloading | event id_1 1",
          {"mainloading"},
          {"没有初始化 SHOW：mainloading", "提交打开的窗口mainloading"}, {}},
         {"a window created early takes the later-show path",
@@ -37,7 +37,7 @@ TEST_F(WindowManagerTest, ShowHideSequences) {
              m.create_window("Menu");
              m.show_window("Menu");
          },
-         "create Menu | show Menu | guide Menu | event 31 1",
+         "create Menu | show Menu | guide Menu | event id_31 1",
          {"Menu"}, {}, {"没有初始化 SHOW：Menu"}},
         {"a name without a row does nothing",
          [](GameUIManager& m) { m.show_window("DlgRW"); },
@@ -50,7 +50,7 @@ TEST_F(WindowManagerTest, ShowHideSequences) {
              m.create_window("Menu");
              m.hide_window("Menu");
          },
-         "create Menu | event 32 1 | hide Menu", {}, {"提交关闭的窗口Menu"}, {}},
+         "create Menu | event id_32 1 | hide Menu", {}, {"提交关闭的窗口Menu"}, {}},
         {"hiding a window never created",
          [](GameUIManager& m) { m.hide_window("CTask", [] { ADD_FAILURE() << "callback of a missing window"; }); },
          "", {}, {"没有初始化 HIDE：CTask"}, {}},
@@ -59,7 +59,7 @@ TEST_F(WindowManagerTest, ShowHideSequences) {
              m.show_window("Menu");
              m.show_window("Menu");
          },
-         "create Menu | show Menu | guide Menu | event 31 1 | show Menu | guide Menu | event 31 1", {"Menu"}, {}, {}},
+         "create Menu | show Menu | guide Menu | event id_31 1 | show Menu | guide Menu | event id_31 1", {"Menu"}, {}, {}},
         {"a window without a row hides nothing",
          [](GameUIManager& m) {
              m.show_window("CSettlement");
@@ -90,7 +90,7 @@ TEST_F(WindowManagerTest, ANestedShowFromInsideShowMarksTheInnerWindowFirst) {
     ui().show_window("CLandingUI");
     EXPECT_EQ(joined(),
               "create CLandingUI | show CLandingUI | create mainloading | show mainloading | guide mainloading | "
-              "event 1 1 | guide CLandingUI");
+              "event id_1 1 | guide CLandingUI");
     EXPECT_EQ(ui().shown_window_names(), (std::vector<std::string>{"mainloading", "CLandingUI"}));
 }
 
@@ -100,14 +100,14 @@ TEST_F(WindowManagerTest, HidingEveryShownWindowVisitsEachOnce) {
     journal.clear();
     int called = 0;
     EXPECT_TRUE(ui().hide_show_window([&] { ++called; }, true));
-    EXPECT_EQ(joined(), "event 32 1 | hide Menu | hide CSettlement | hide CTask");
+    EXPECT_EQ(joined(), "event id_32 1 | hide Menu | hide CSettlement | hide CTask");
     EXPECT_EQ(called, 1);
     EXPECT_TRUE(ui().get_all_inshow().empty());
     // A walk of the shown set that hides each entry as it goes.
     for (auto n : {"Menu", "CSettlement", "CTask"}) ui().show_window(n);
     journal.clear();
     for (auto& [name, d] : ui().get_all_inshow()) ui().hide_window(name);
-    EXPECT_EQ(joined(), "event 32 1 | hide Menu | hide CSettlement | hide CTask");
+    EXPECT_EQ(joined(), "event id_32 1 | hide Menu | hide CSettlement | hide CTask");
     EXPECT_TRUE(ui().shown_window_names().empty());
 }
 
@@ -181,4 +181,29 @@ TEST_F(WindowManagerTest, TheDelayedHideEndsAfterSixTenths) {
     ASSERT_EQ(at.size(), 1u);
     EXPECT_NEAR(at[0], 0.6, 1.0 / 60 + 1e-6);
     EXPECT_EQ(d->view->getParent(), nullptr);
+}
+
+// What the debug console drives: show, tap on a widget, the shown list, hide.
+class ConsoleDrivingTest : public UiGameFixture {};
+
+TEST_F(ConsoleDrivingTest, ShowTapWindowsAndHideOnTheConfirmBox) {
+    auto& m = ui();
+    EXPECT_FALSE(m.try_show_window("NoSuchWindow"));
+    EXPECT_FALSE(m.try_hide_window("CSettlement")) << "never created";
+    EXPECT_FALSE(m.widget_centre("CPromptBox", "Button_20")) << "not on the screen";
+    EXPECT_TRUE(m.try_show_window("CPromptBox"));
+    EXPECT_EQ(m.shown_window_names(), (std::vector<std::string>{"CPromptBox"}));
+    seconds(0.5);  // the panel flies in
+    auto at = m.widget_centre("CPromptBox", "Button_25");
+    ASSERT_TRUE(at);
+    EXPECT_GT(at->x, 0);
+    EXPECT_LT(at->y, 640);
+    EXPECT_FALSE(m.widget_centre("CPromptBox", "NoWidget"));
+    tap(at->x, at->y);
+    EXPECT_TRUE(m.shown_window_names().empty()) << "the tap answered the box";
+    seconds(1);
+    EXPECT_FALSE(m.find_window("CPromptBox")->isShowing);
+    EXPECT_TRUE(m.try_show_window("CSJPrompt"));
+    EXPECT_TRUE(m.try_hide_window("CSJPrompt"));
+    EXPECT_TRUE(m.shown_window_names().empty());
 }

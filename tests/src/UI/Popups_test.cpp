@@ -400,7 +400,7 @@ TEST_F(LevelUpTest, TheWeaponsButtonEmptiesTheShownSetThenShowsTheWeapons) {
     journal.clear();
     tapWidget("CSJPrompt", "Button1");
     EXPECT_EQ(joined(),
-              "add 1 1000 | add 2 1 | add 3 1 | setFont | event 32 1 | hide Menu | create CWq | show CWq | guide CWq");
+              "add 1 1000 | add 2 1 | add 3 1 | setFont | event id_32 1 | hide Menu | create CWq | show CWq | guide CWq");
     EXPECT_EQ(ui().shown_window_names(), (std::vector<std::string>{"CWq"}));
 }
 

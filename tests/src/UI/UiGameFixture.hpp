@@ -18,7 +18,7 @@ protected:
         GameFixture::SetUp();
         frames(1);
         auto& s = UiSeams::instance();
-        s.addLog = [this](int id, const std::string& v) { journal.push_back("event " + std::to_string(id) + " " + v); };
+        s.addLog = [this](const std::string& id, long long v) { journal.push_back("event " + id + " " + std::to_string(v)); };
         s.panduan = [this](const std::string& w) { journal.push_back("guide " + w); };
     }
     GameUIManager& ui() { return GameUIManager::instance(); }

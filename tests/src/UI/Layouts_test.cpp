@@ -1,0 +1,113 @@
+// Every layout the game ships reads without error, and holds every widget the
+// code looks up in it. A screen that looks up more widgets adds its names here.
+#include <filesystem>
+
+#include "UI/GameUIManager.hpp"
+#include "UiGameFixture.hpp"
+#include "engine/ui/layout_reader.hpp"
+#include "engine/ui/widgets.hpp"
+
+namespace {
+// A path of names: each found below the one before it.
+struct Lookup {
+    std::string path;
+    enum Kind { Any, Button, Text, Image } kind = Any;
+};
+
+const std::map<std::string, std::vector<Lookup>>& lookups() {
+    using L = Lookup;
+    static const std::map<std::string, std::vector<Lookup>> t{
+        {"CUI/game/dialog.json",
+         {{"Image_1", L::Image}, {"Image_1/Image_17"}, {"Image_1/Image_17/Image_19"},
+          {"Image_1/Image_17/Image_19/Label_44", L::Text}, {"Image_1/Image_17/Image_19/Image_39", L::Image},
+          {"Image_1/Button_20", L::Button}, {"Image_1/Button_20/BitmapLabel_27", L::Text},
+          {"Image_1/Button_25", L::Button}, {"Image_1/Button_25/BitmapLabel_30", L::Text}}},
+        {"CUI/game/PromptBox.json",
+         {{"Panel"}, {"Panel/Panel_3"}, {"Panel/Panel_3/Label", L::Text}, {"Panel/Panel_3/Label_Num", L::Text},
+          {"Panel/Panel_3/Image", L::Image}, {"Image_1"}, {"Image_1/Button_20", L::Button},
+          {"Image_1/Button_25", L::Button}}},
+        {"CUI/game/BuyView.json",
+         {{"Image_1"}, {"Image_1/Button_Left", L::Button}, {"Image_1/Button_Left/BitmapLabel", L::Text},
+          {"Image_1/Button_Right", L::Button}, {"Image_1/Button_Right/BitmapLabel", L::Text},
+          {"Image_1/Button_Clear", L::Button}, {"Image_1/Image"}, {"Image_1/Image/ImageBack"}}},
+        {"CUI/game/SJPrompt.json",
+         {{"Panel"}, {"Panel/Image_pro_up"}, {"Panel/Image_pro_up/Image_21"},
+          {"Panel/Image_pro_up/Image_21/Label_mony", L::Text}, {"Panel/Image_pro_up/Image_22"},
+          {"Panel/Image_pro_up/Image_22/Label_gold", L::Text}, {"Panel/Image_pro_up/Image_proIcon", L::Image},
+          {"Panel/Image_pro_up/Image_proIcon/Label_pro_number", L::Text}, {"Panel/Image_pro_down"},
+          {"Panel/Image_pro_down/Image_proIcon1"}, {"Panel/Image_pro_down/Image_proIcon1/Label_pro_name", L::Text},
+          {"Panel/Image_pro_down/Image_proIcon1/Image_protypeIcon", L::Image},
+          {"Panel/Image_pro_down/Image_proIcon2"}, {"Panel/Image_pro_down/Image_proIcon2/Label_pro_name", L::Text},
+          {"Panel/Image_pro_down/Image_proIcon2/Image_protypeIcon", L::Image},
+          {"Panel/Image_pro_down/Label_lock", L::Text}, {"Panel/Image_pro_down/Image_02"},
+          {"Panel/Image_pro_down/Image_02/weapon_name", L::Text}, {"Button2", L::Button}, {"Button1", L::Button}}},
+        {"CUI/bad.json", {{"bad_Panel"}}},
+    };
+    return t;
+}
+
+bool kindOk(eng::Node* n, Lookup::Kind k) {
+    switch (k) {
+        case Lookup::Button: return dynamic_cast<eng::ui::Button*>(n) != nullptr;
+        case Lookup::Text: return dynamic_cast<eng::ui::Text*>(n) != nullptr;
+        case Lookup::Image: return dynamic_cast<eng::ui::ImageView*>(n) != nullptr;
+        default: return true;
+    }
+}
+}  // namespace
+
+class LayoutFilesTest : public UiGameFixture {};
+
+TEST_F(LayoutFilesTest, EveryShippedLayoutReads) {
+    namespace fs = std::filesystem;
+    fs::path root = fs::path(DORI_ASSET_DIR);
+    int files = 0;
+    for (auto& e : fs::recursive_directory_iterator(root / "CUI")) {
+        if (e.path().extension() != ".json") continue;
+        std::string rel = fs::relative(e.path(), root).generic_string();
+        EXPECT_NO_THROW(eng::ui::readLayout(rel)) << rel;
+        ++files;
+    }
+    EXPECT_EQ(files, 24) << "23 windows (two share a layout) and the tip dialog";
+    // Nothing a layout names is missing.
+    logs->clear();
+    for (auto& e : fs::recursive_directory_iterator(root / "CUI"))
+        if (e.path().extension() == ".json") eng::ui::readLayout(fs::relative(e.path(), root).generic_string());
+    EXPECT_FALSE(logs->contains("missing image")) << logs->joined();
+    EXPECT_FALSE(logs->contains("bitmap font")) << logs->joined();
+}
+
+TEST_F(LayoutFilesTest, EveryRegistryLayoutHasItsPanel) {
+    for (auto& row : GameUIManager::registry()) {
+        auto root = eng::ui::readLayout(row.layout);
+        const char* panel = row.name == "buyView" ? "Image_1" : row.name == "mbad" ? "bad_Panel" : "Panel";
+        EXPECT_TRUE(root->getChildByName(panel)) << row.layout << " has no direct child " << panel;
+    }
+}
+
+TEST_F(LayoutFilesTest, EveryWidgetTheCodeLooksUpIsThere) {
+    for (auto& [file, names] : lookups()) {
+        auto root = eng::ui::readLayout(file);
+        for (auto& l : names) {
+            eng::Node* at = root.get();
+            size_t start = 0;
+            while (at && start <= l.path.size()) {
+                size_t slash = l.path.find('/', start);
+                std::string part = l.path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+                at = eng::ui::seekByName(at, part);
+                if (slash == std::string::npos) break;
+                start = slash + 1;
+            }
+            ASSERT_TRUE(at) << file << ": no " << l.path;
+            EXPECT_TRUE(kindOk(at, l.kind)) << file << ": " << l.path << " is a " << at->typeName();
+        }
+    }
+}
+
+TEST_F(LayoutFilesTest, ThePopupsLookUpNothingTheirLayoutsLack) {
+    logs->clear();
+    for (const char* w : {"CPromptBox", "buyView", "CSJPrompt"}) ui().create_window(w);
+    ui().show_window("CSJPrompt");
+    ui().setshow_window("buyView", std::any());
+    EXPECT_FALSE(logs->contains("has no widget")) << logs->joined();
+}
