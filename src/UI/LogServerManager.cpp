@@ -4,4 +4,5 @@
 
 void LogServerManager::load() {}
 void LogServerManager::init() {}
+void LogServerManager::addLog(const std::string&, long long) {}
 void LogServerManager::addLog(int, const std::string&) {}

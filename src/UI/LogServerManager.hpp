@@ -11,5 +11,9 @@ public:
     void load();
     // Reads the queues and starts the sender.
     void init();
-    void addLog(int eventId, const std::string& value);
+    // Reports a usage event: `eventId` is the event's id ("id_1"), `value` the
+    // number the reporter passes (1 for a window's opening or closing).
+    void addLog(const std::string& eventId, long long value);
+    // The same for event "id_" + eventNumber, the value as text.
+    void addLog(int eventNumber, const std::string& value);
 };
