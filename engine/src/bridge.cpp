@@ -1,6 +1,7 @@
 #include "engine/bridge.hpp"
 
 #include "engine/engine.hpp"
+#include "engine/lifetime.hpp"
 
 namespace eng {
 
@@ -14,13 +15,13 @@ void setNativeBridge(std::shared_ptr<NativeBridge> bridge) { Engine::current().s
 ScriptedNativeBridge::ScriptedNativeBridge() {
     if (Engine::hasCurrent()) {
         director_ = &Engine::current().director();
+        engineSerial_ = currentEngineSerial();
         pollerId_ = director_->addFramePoller([this] { deliver(); });
     }
 }
 
 ScriptedNativeBridge::~ScriptedNativeBridge() {
-    if (director_ && Engine::hasCurrent() && &Engine::current().director() == director_)
-        director_->removeFramePoller(pollerId_);
+    if (director_ && currentEngineSerial() == engineSerial_) director_->removeFramePoller(pollerId_);
 }
 
 void ScriptedNativeBridge::pay(const std::string& kind, const std::string& op, const std::string& t3,

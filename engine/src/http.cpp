@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/engine.hpp"
+#include "engine/lifetime.hpp"
 
 namespace eng {
 
@@ -223,13 +224,14 @@ size_t HttpClient::pending() const { return impl_->running.size() + impl_->faile
 void HttpClient::attach(Director& d) {
     detach();
     director_ = &d;
+    engineSerial_ = currentEngineSerial();
     pollerId_ = d.addFramePoller([this] { poll(); });
 }
 
 void HttpClient::detach() {
     if (!director_) return;
     // Only while that director is still the current engine's (it may be gone).
-    if (Engine::hasCurrent() && &Engine::current().director() == director_) director_->removeFramePoller(pollerId_);
+    if (engineSerial_ && currentEngineSerial() == engineSerial_) director_->removeFramePoller(pollerId_);
     director_ = nullptr;
     pollerId_ = 0;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/engine.hpp"
+#include "engine/lifetime.hpp"
 
 namespace eng {
 
@@ -177,12 +178,13 @@ void WebSocketClient::poll() {
 void WebSocketClient::attach(Director& d) {
     detach();
     director_ = &d;
+    engineSerial_ = currentEngineSerial();
     pollerId_ = d.addFramePoller([this] { poll(); });
 }
 
 void WebSocketClient::detach() {
     if (!director_) return;
-    if (Engine::hasCurrent() && &Engine::current().director() == director_) director_->removeFramePoller(pollerId_);
+    if (engineSerial_ && currentEngineSerial() == engineSerial_) director_->removeFramePoller(pollerId_);
     director_ = nullptr;
     pollerId_ = 0;
 }

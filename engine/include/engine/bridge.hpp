@@ -66,6 +66,7 @@ private:
     std::vector<Due> due_;
     std::vector<Auto> auto_;
     Director* director_ = nullptr;
+    uint64_t engineSerial_ = 0;
     int pollerId_ = 0;
 };
 

@@ -40,6 +40,7 @@ private:
     struct Impl;
     std::shared_ptr<Impl> impl_;
     Director* director_ = nullptr;
+    uint64_t engineSerial_ = 0;
     int pollerId_ = 0;
 };
 
