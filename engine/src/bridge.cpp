@@ -15,13 +15,13 @@ void setNativeBridge(std::shared_ptr<NativeBridge> bridge) { Engine::current().s
 ScriptedNativeBridge::ScriptedNativeBridge() {
     if (Engine::hasCurrent()) {
         director_ = &Engine::current().director();
-        engineSerial_ = currentEngineSerial();
+        engineLife_ = engineLifetime();
         pollerId_ = director_->addFramePoller([this] { deliver(); });
     }
 }
 
 ScriptedNativeBridge::~ScriptedNativeBridge() {
-    if (director_ && currentEngineSerial() == engineSerial_) director_->removeFramePoller(pollerId_);
+    if (director_ && !engineLife_.expired()) director_->removeFramePoller(pollerId_);
 }
 
 void ScriptedNativeBridge::pay(const std::string& kind, const std::string& op, const std::string& t3,

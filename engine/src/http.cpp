@@ -224,14 +224,14 @@ size_t HttpClient::pending() const { return impl_->running.size() + impl_->faile
 void HttpClient::attach(Director& d) {
     detach();
     director_ = &d;
-    engineSerial_ = currentEngineSerial();
+    engineLife_ = engineLifetime();
     pollerId_ = d.addFramePoller([this] { poll(); });
 }
 
 void HttpClient::detach() {
     if (!director_) return;
     // Only while that director is still the current engine's (it may be gone).
-    if (engineSerial_ && currentEngineSerial() == engineSerial_) director_->removeFramePoller(pollerId_);
+    if (!engineLife_.expired()) director_->removeFramePoller(pollerId_);
     director_ = nullptr;
     pollerId_ = 0;
 }

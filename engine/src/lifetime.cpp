@@ -1,21 +1,18 @@
 #include "engine/lifetime.hpp"
 
-#include <atomic>
-
 #include "engine/engine.hpp"
 
 namespace eng {
 
 namespace {
-std::atomic<uint64_t> g_next{1};
-struct EngineSerial {
-    uint64_t n = g_next++;
+struct LifetimeToken {
+    std::shared_ptr<const void> token = std::make_shared<int>(0);
 };
 }  // namespace
 
-uint64_t currentEngineSerial() {
-    if (!Engine::hasCurrent()) return 0;
-    return Engine::current().service<EngineSerial>().n;
+std::weak_ptr<const void> engineLifetime() {
+    if (!Engine::hasCurrent()) return {};
+    return Engine::current().service<LifetimeToken>().token;
 }
 
 }  // namespace eng

@@ -178,13 +178,13 @@ void WebSocketClient::poll() {
 void WebSocketClient::attach(Director& d) {
     detach();
     director_ = &d;
-    engineSerial_ = currentEngineSerial();
+    engineLife_ = engineLifetime();
     pollerId_ = d.addFramePoller([this] { poll(); });
 }
 
 void WebSocketClient::detach() {
     if (!director_) return;
-    if (engineSerial_ && currentEngineSerial() == engineSerial_) director_->removeFramePoller(pollerId_);
+    if (!engineLife_.expired()) director_->removeFramePoller(pollerId_);
     director_ = nullptr;
     pollerId_ = 0;
 }

@@ -136,7 +136,7 @@ void LogServerManager::startTimer(double interval) {
     stopTimer();
     if (!eng::Engine::hasCurrent()) return;
     scheduler_ = &eng::director().getScheduler();
-    engineSerial_ = eng::currentEngineSerial();
+    engineLife_ = eng::engineLifetime();
     std::weak_ptr<LogServerManager*> weak = self_;
     timer_ = scheduler_->schedule(
         [weak](float) {
@@ -148,7 +148,7 @@ void LogServerManager::startTimer(double interval) {
 
 void LogServerManager::stopTimer() {
     // Only on the scheduler it was started on, while that engine still runs.
-    if (timer_ && scheduler_ && eng::currentEngineSerial() == engineSerial_) scheduler_->unschedule(timer_);
+    if (timer_ && scheduler_ && !engineLife_.expired()) scheduler_->unschedule(timer_);
     timer_ = 0;
     scheduler_ = nullptr;
 }

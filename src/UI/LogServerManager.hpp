@@ -106,7 +106,7 @@ private:
     bool toldNoServer_ = false;
 
     eng::Scheduler* scheduler_ = nullptr;
-    uint64_t engineSerial_ = 0;
+    std::weak_ptr<const void> engineLife_;
     eng::ScheduleId timer_ = 0;
     double interval_ = 0;
     std::shared_ptr<LogServerManager*> self_;

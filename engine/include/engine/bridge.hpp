@@ -66,7 +66,7 @@ private:
     std::vector<Due> due_;
     std::vector<Auto> auto_;
     Director* director_ = nullptr;
-    uint64_t engineSerial_ = 0;
+    std::weak_ptr<const void> engineLife_;
     int pollerId_ = 0;
 };
 

@@ -63,7 +63,7 @@ private:
     double timeout_ = 10;
     uint64_t maxBody_ = 64ull << 20;
     Director* director_ = nullptr;
-    uint64_t engineSerial_ = 0;
+    std::weak_ptr<const void> engineLife_;
     int pollerId_ = 0;
 };
 

@@ -1,12 +1,14 @@
 #pragma once
-// A number unique to each engine of the process (never reused), so that an
-// object which may outlive its engine can tell whether that engine still runs
-// before it gives back what it took from it (a frame poller, a schedule).
-#include <cstdint>
+// A token of the current engine's life: it expires when that engine goes.
+// An object that may outlive its engine keeps one from the moment it takes
+// something from the engine (a frame poller, a schedule), and gives that back
+// only while the token lives. Checking it never touches the engine itself, so
+// it is safe in destructors that run while the engine is being torn down.
+#include <memory>
 
 namespace eng {
 
-// The current engine's number, or 0 when no engine runs.
-uint64_t currentEngineSerial();
+// Empty (already expired) when no engine runs.
+std::weak_ptr<const void> engineLifetime();
 
 }  // namespace eng

@@ -40,7 +40,7 @@ private:
     struct Impl;
     std::shared_ptr<Impl> impl_;
     Director* director_ = nullptr;
-    uint64_t engineSerial_ = 0;
+    std::weak_ptr<const void> engineLife_;
     int pollerId_ = 0;
 };
 
