@@ -115,11 +115,14 @@ void LogServerManager::loadQueues() {
         p.setBool("first", true);
     }
     single_.data = readQueue("Single", false);
+    encodeAll(single_);
     sented_ = readQueue("Single_sented", false);
     single_.counter = p.getInteger("Single_indext");
     reit_.data = readQueue("Reiteration", true);
+    encodeAll(reit_);
     reit_.counter = p.getInteger("Reiteration_indext");
     player_.data = readQueue("Player", true);
+    encodeAll(player_);
     player_.counter = p.getInteger("Player_indext");
     playerCount_ = 0;
     for (auto& [k, v] : player_.data.items()) playerCount_ += v.size();
@@ -186,8 +189,31 @@ void LogServerManager::addLogValue(const std::string& eventId, const eng::Json& 
     else eng::log("logType unknow");
 }
 
+void LogServerManager::encodeAll(Queue& q) {
+    q.text.clear();
+    for (auto& [k, v] : q.data.items()) q.text[k] = dump(v);
+}
+
+void LogServerManager::encodeKey(Queue& q, const std::string& key) {
+    if (q.data.contains(key)) q.text[key] = dump(q.data[key]);
+    else q.text.erase(key);
+}
+
+std::string LogServerManager::queueText(const Queue& q) const {
+    // The same text as encoding the whole object: members in key order.
+    std::string out = "{";
+    for (auto& [k, v] : q.text) {
+        if (out.size() > 1) out += ',';
+        out += dump(eng::Json(k));
+        out += ':';
+        out += v;
+    }
+    out += '}';
+    return out;
+}
+
 void LogServerManager::storeQueue(Queue& q) {
-    store().setString(q.storeKey, dump(q.data));
+    store().setString(q.storeKey, queueText(q));
     store().setInteger(q.counterKey, q.counter);
 }
 
@@ -198,6 +224,7 @@ void LogServerManager::addSingleLog(const std::string& key, const eng::Json& val
         return;
     }
     single_.data[key] = {{"v", value}, {"t", eng::engine().clock().now()}};
+    encodeKey(single_, key);
     ++single_.counter;
     storeQueue(single_);
 }
@@ -205,7 +232,11 @@ void LogServerManager::addSingleLog(const std::string& key, const eng::Json& val
 void LogServerManager::add(Queue& q, const std::string& key, const eng::Json& value) {
     auto& list = q.data[key];
     if (!list.is_array()) list = eng::Json::array();
-    list.push_back({{"v", value}, {"t", eng::engine().clock().now()}});
+    eng::Json e = {{"v", value}, {"t", eng::engine().clock().now()}};
+    std::string& t = q.text[key];
+    if (list.empty() || t.size() < 2) t = "[" + dump(e) + "]";
+    else t.insert(t.size() - 1, "," + dump(e));
+    list.push_back(std::move(e));
     ++q.counter;
 }
 
@@ -238,8 +269,15 @@ void LogServerManager::trimPlayer() {
         }
         if (oldest.empty()) break;
         auto& list = player_.data[oldest];
+        std::string& t = player_.text[oldest];
+        size_t firstLen = dump(list.front()).size();
         list.erase(list.begin());
-        if (list.empty()) player_.data.erase(oldest);
+        if (list.empty()) {
+            player_.data.erase(oldest);
+            player_.text.erase(oldest);
+        } else {
+            t.erase(1, firstLen + 1);  // "[" first "," rest "]"
+        }
         --playerCount_;
         eng::log("usage log: the Player queue holds " + std::to_string(kPlayerQueueLimit) +
                  " entries; dropped the oldest, of " + oldest);
@@ -311,6 +349,7 @@ void LogServerManager::saveLog(Queue& q) {
             size_t drop = std::min(n, list.size());
             list.erase(list.begin(), list.begin() + long(drop));
             if (list.empty()) q.data.erase(k);
+            encodeKey(q, k);
         }
         storeQueue(q);
     } else {

@@ -76,7 +76,13 @@ private:
         // What the outstanding request carried: Single the keys, the others
         // the number of entries under each key.
         std::map<std::string, size_t> sent;
+        // The encoded form of each member, kept alongside so that an add
+        // encodes only what it adds (the whole queue is stored at every add).
+        std::map<std::string, std::string> text;
     };
+    void encodeAll(Queue& q);
+    void encodeKey(Queue& q, const std::string& key);
+    std::string queueText(const Queue& q) const;
     void addLogValue(const std::string& eventId, const eng::Json& value);
     void ensureLoaded();
     void loadQueues();

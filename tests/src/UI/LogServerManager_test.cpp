@@ -197,7 +197,7 @@ TEST_F(LogServer, EventsAddedWhileARequestIsOutIsSentLaterAndNotLost) {
     ASSERT_EQ(r.size(), 2u);
     EXPECT_EQ(r[0]["v"], 3);
     EXPECT_EQ(r[1]["v"], 4);
-    EXPECT_EQ(stored("Reiteration"), lsm().logData_Reiteration());
+    EXPECT_EQ(engine->prefs().getString("Reiteration"), lsm().logData_Reiteration().dump());
     EXPECT_EQ(engine->prefs().getInteger("Reiteration_indext"), 2);
     EXPECT_EQ(engine->prefs().getInteger("Single_indext"), 1);
 
@@ -318,7 +318,7 @@ TEST_F(LogServer, ThePlayerQueueKeepsItsNewestEntries) {
     EXPECT_EQ(total, LogServerManager::kPlayerQueueLimit);
     EXPECT_EQ(oldest, first + 5);
     EXPECT_EQ(logs->count("dropped the oldest"), 5u);
-    EXPECT_EQ(stored("Player"), lsm().logData_Player());
+    EXPECT_EQ(engine->prefs().getString("Player"), lsm().logData_Player().dump());
     tick();
     auto s = server->seen();
     ASSERT_EQ(s.size(), 1u);
