@@ -1,1 +1,118 @@
-int main() { return 0; }
+// dorivuraver: the game's program. Runs the game in a window where a display
+// exists, headless otherwise (or with --headless).
+#include <CLI/CLI.hpp>
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+
+#include "Dorivuraver.hpp"
+#include "config/Settings.hpp"
+#include "engine/engine.hpp"
+#include "engine/headless.hpp"
+#ifdef DORI_HAVE_DESKTOP
+#include "engine/desktop.hpp"
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path defaultDataDir() {
+    const char* x = std::getenv("XDG_DATA_HOME");
+    fs::path base;
+    if (x && *x) base = x;
+    else if (const char* h = std::getenv("HOME")) base = fs::path(h) / ".local" / "share";
+    else base = ".";
+    return base / "dorivuraver";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"dorivuraver: a 2D shooting game. Drag the battlefield under the crosshair, hold fire."};
+    bool headless = false;
+    std::optional<double> seconds;
+    std::string dataDir;
+    std::optional<uint64_t> seed;
+    std::vector<std::string> sets;
+    std::string window;
+    bool fullscreen = false;
+    std::string screenshot;
+    app.add_flag("--headless", headless, "run without a window (also the fallback when no display exists)");
+    app.add_option("--seconds", seconds, "run N seconds of game time, then exit 0")->check(CLI::NonNegativeNumber);
+    app.add_option("--data-dir", dataDir, "folder of the saved game (default $XDG_DATA_HOME/dorivuraver)");
+    app.add_option("--seed", seed, "seed of the random source (default: the clock)");
+    app.add_option("--set", sets, "set a setting: NAME=VALUE (repeatable; see the list below)");
+    app.add_option("--window", window, "window size WxH (default 1136x640)");
+    app.add_flag("--fullscreen", fullscreen, "run full screen");
+    app.add_option("--screenshot", screenshot, "write a PNG of the last frame before exiting");
+    app.footer(Settings::helpText());
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        app.exit(e);
+        return 2;
+    }
+
+    // Settings: defaults, then the settings file, then --set.
+    try {
+        fs::path file = Settings::defaultFile();
+        if (fs::exists(file)) Settings::current().loadFile(file);
+        for (auto& s : sets) Settings::current().applyOverride(s);
+    } catch (const SettingsError& e) {
+        std::cerr << "dorivuraver: " << e.what() << "\n";
+        return 2;
+    }
+    int winW = 1136, winH = 640;
+    if (!window.empty()) {
+        if (std::sscanf(window.c_str(), "%dx%d", &winW, &winH) != 2 || winW <= 0 || winH <= 0) {
+            std::cerr << "dorivuraver: --window expects WxH, e.g. 1136x640, got '" << window << "'\n";
+            return 2;
+        }
+    }
+
+    eng::Engine::Options opts;
+    opts.dataDir = dataDir.empty() ? defaultDataDir() : fs::path(dataDir);
+    opts.assetDirs = {DORI_ASSET_DIR};
+#ifdef DORI_GENERATED_ASSET_DIR
+    opts.assetDirs.push_back(DORI_GENERATED_ASSET_DIR);
+#endif
+    std::unique_ptr<eng::FrameHost> host;
+#ifdef DORI_HAVE_DESKTOP
+    if (!headless) {
+        if (auto audio = eng::createDesktopAudio()) opts.audio = audio;
+    }
+#endif
+    eng::Engine engine(opts);
+#ifdef DORI_HAVE_DESKTOP
+    if (!headless) {
+        eng::DesktopOptions d;
+        d.width = winW;
+        d.height = winH;
+        d.fullscreen = fullscreen;
+        host = eng::createDesktopHost(engine, d);
+        if (!host) eng::log("no display available: running headless");
+    }
+#endif
+    if (!host) host = std::make_unique<eng::HeadlessPlatform>(engine);
+
+    int code = 0;
+    try {
+        Dorivuraver::run(seed);
+        if (seconds) host->runFor(*seconds);
+        else host->runUntilEnded();
+    } catch (const std::exception& e) {
+        std::cerr << "dorivuraver: " << e.what() << "\n";
+        code = 1;
+    }
+    if (!screenshot.empty() && !host->saveScreenshot(screenshot)) {
+        eng::log("screenshot: this run draws nothing, no file written: " + screenshot);
+    }
+    Dorivuraver::shutdown();
+    host.reset();
+    return code;
+}

@@ -387,11 +387,12 @@ ActionPtr Animate::reverse() const {
 void Animate::startWithTarget(Node* t) {
     ActionInterval::startWithTarget(t);
     lastIndex_ = -1;
-    if (auto* s = dynamic_cast<Sprite*>(t)) original_ = s->getSpriteFrame();
+    sprite_ = dynamic_cast<Sprite*>(t);
+    if (sprite_) original_ = sprite_->getSpriteFrame();
 }
 void Animate::stop() {
-    if (anim_ && anim_->restoreOriginalFrame && target_)
-        if (auto* s = dynamic_cast<Sprite*>(target_)) s->setSpriteFrame(original_);
+    if (anim_ && anim_->restoreOriginalFrame && target_ && sprite_) sprite_->setSpriteFrame(original_);
+    sprite_ = nullptr;
     ActionInterval::stop();
 }
 void Animate::update(float t) {
@@ -404,7 +405,7 @@ void Animate::update(float t) {
     idx %= n;
     if (int(idx) != lastIndex_) {
         lastIndex_ = int(idx);
-        if (auto* s = dynamic_cast<Sprite*>(target_)) s->setSpriteFrame(anim_->frames[idx]);
+        if (sprite_) sprite_->setSpriteFrame(anim_->frames[idx]);
     }
 }
 
@@ -421,6 +422,11 @@ std::shared_ptr<Sequence> Sequence::create(std::vector<FiniteActionPtr> actions)
     }
     s->duration_ = total;
     return s;
+}
+bool Sequence::callsOut() const {
+    for (auto& a : actions_)
+        if (a->callsOut()) return true;
+    return false;
 }
 ActionPtr Sequence::clone() const {
     std::vector<FiniteActionPtr> c;
@@ -486,6 +492,11 @@ std::shared_ptr<Spawn> Spawn::create(std::vector<FiniteActionPtr> actions) {
     }
     s->duration_ = d;
     return s;
+}
+bool Spawn::callsOut() const {
+    for (auto& a : actions_)
+        if (a->callsOut()) return true;
+    return false;
 }
 ActionPtr Spawn::clone() const {
     std::vector<FiniteActionPtr> c;
@@ -761,7 +772,10 @@ ActionId ActionManager::add(ActionPtr action, Node* target) {
     }
     ActionId id = next_++;
     action->startWithTarget(target);
-    e->slots.push_back(Slot{id, std::move(action)});
+    bool out = action->callsOut();
+    e->slots.push_back(Slot{id, std::move(action), true, false, out});
+    if (out) ++e->callsOut;
+    ++fresh_;
     byId_[id] = e;
     ++target->actionCount_;
     return id;
@@ -774,6 +788,7 @@ void ActionManager::remove(ActionId id) {
     for (auto& s : e->slots) {
         if (s.id == id && !s.dead) {
             s.dead = true;
+            if (s.callsOut) --e->callsOut;
             byId_.erase(it);
             if (e->target) --e->target->actionCount_;
             s.action->stop();
@@ -849,15 +864,21 @@ void ActionManager::update(double dt) {
     for (size_t i = 0; i < n; ++i) {
         Element* e = elements_[i].get();
         if (e->dead || !e->target || !e->target->isRunning()) continue;
-        // Hold the node: an action's call-back may drop the last other reference.
-        NodePtr keep = e->target->shared_from_this();
+        // Hold the node while a call-back may drop the last other reference to it.
+        NodePtr keep;
+        if (e->callsOut) keep = e->target->shared_from_this();
         const size_t m = e->slots.size();
         for (size_t j = 0; j < m && !e->dead; ++j) {
             if (e->slots[j].dead) continue;
-            ActionPtr a = e->slots[j].action;  // the slot vector may grow during the step
+            // Slots are only erased outside update, so the action outlives its step
+            // even if the slot vector grows meanwhile.
+            Action* a = e->slots[j].action.get();
             ActionId id = e->slots[j].id;
             bool fresh = e->slots[j].fresh;
-            e->slots[j].fresh = false;
+            if (fresh) {
+                e->slots[j].fresh = false;
+                --fresh_;
+            }
             // An action started this frame begins its clock now.
             a->step(fresh ? 0.0 : dt);
             if (!e->dead && j < e->slots.size() && !e->slots[j].dead && a->isDone()) remove(id);
@@ -867,8 +888,11 @@ void ActionManager::update(double dt) {
     updating_ = false;
     // Actions started by this frame's steps were not stepped yet; they started
     // within this frame, so their next step takes the whole next frame.
-    for (auto& e : elements_)
-        for (auto& sl : e->slots) sl.fresh = false;
+    if (fresh_) {
+        for (auto& e : elements_)
+            for (auto& sl : e->slots) sl.fresh = false;
+        fresh_ = 0;
+    }
     compact();
 }
 

@@ -28,6 +28,9 @@ public:
     // Advances by dt seconds of the action's own time.
     virtual void step(double dt) = 0;
     Node* getTarget() const { return target_; }
+    // Whether stepping this action can run outside code (a call-back), which
+    // may destroy the node it runs on.
+    virtual bool callsOut() const { return false; }
     int getTag() const { return tag_; }
     void setTag(int t) { tag_ = t; }
 
@@ -77,6 +80,7 @@ protected:
 // --- instants -----------------------------------------------------------------
 class CallFunc : public ActionInstant {
 public:
+    bool callsOut() const override { return true; }
     static std::shared_ptr<CallFunc> create(std::function<void()> fn);
     ActionPtr clone() const override;
     ActionPtr reverse() const override { return clone(); }
@@ -88,6 +92,7 @@ private:
 // Calls back with the node the action runs on.
 class CallFuncN : public ActionInstant {
 public:
+    bool callsOut() const override { return true; }
     static std::shared_ptr<CallFuncN> create(std::function<void(Node*)> fn);
     ActionPtr clone() const override;
     void execute() override;
@@ -127,6 +132,7 @@ private:
 };
 class RemoveSelf : public ActionInstant {
 public:
+    bool callsOut() const override { return true; }
     static std::shared_ptr<RemoveSelf> create(bool cleanup = true);
     ActionPtr clone() const override;
     void execute() override;
@@ -318,12 +324,14 @@ public:
 private:
     AnimationPtr anim_;
     SpriteFramePtr original_;
+    Sprite* sprite_ = nullptr;
     int lastIndex_ = -1;
 };
 
 // --- composites ----------------------------------------------------------------------
 class Sequence : public ActionInterval {
 public:
+    bool callsOut() const override;
     static std::shared_ptr<Sequence> create(std::vector<FiniteActionPtr> actions);
     template <class... A>
     static std::shared_ptr<Sequence> make(A... a) { return create({FiniteActionPtr(a)...}); }
@@ -342,6 +350,7 @@ private:
 
 class Spawn : public ActionInterval {
 public:
+    bool callsOut() const override;
     static std::shared_ptr<Spawn> create(std::vector<FiniteActionPtr> actions);
     template <class... A>
     static std::shared_ptr<Spawn> make(A... a) { return create({FiniteActionPtr(a)...}); }
@@ -358,6 +367,7 @@ private:
 
 class Repeat : public ActionInterval {
 public:
+    bool callsOut() const override { return inner_ && inner_->callsOut(); }
     static std::shared_ptr<Repeat> create(const FiniteActionPtr& inner, int times);
     ActionPtr clone() const override;
     ActionPtr reverse() const override;
@@ -374,6 +384,7 @@ private:
 
 class RepeatForever : public Action {
 public:
+    bool callsOut() const override { return inner_ && inner_->callsOut(); }
     static std::shared_ptr<RepeatForever> create(const FiniteActionPtr& inner);
     ActionPtr clone() const override;
     ActionPtr reverse() const override;
@@ -391,6 +402,7 @@ private:
 // --- easings: the wrapped action's time is bent by a curve ---------------------------
 class ActionEase : public ActionInterval {
 public:
+    bool callsOut() const override { return inner_ && inner_->callsOut(); }
     void startWithTarget(Node* t) override;
     void stop() override;
     void update(float t) override;
@@ -474,11 +486,13 @@ private:
         ActionPtr action;
         bool fresh = true;  // not stepped yet: its first step takes no time
         bool dead = false;
+        bool callsOut = false;
     };
     struct Element {
         Node* target;
         std::vector<Slot> slots;
         bool dead = false;
+        int callsOut = 0;  // live slots that may run outside code
     };
     Element* elementFor(const Node* target) const;
     void compact();
@@ -488,6 +502,7 @@ private:
     ActionId next_ = 1;
     bool updating_ = false;
     bool needsCompact_ = false;
+    size_t fresh_ = 0;
 };
 
 }  // namespace eng

@@ -1,0 +1,98 @@
+// Start-up, frame cost and preference-store speed.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <random>
+
+#include "Dorivuraver.hpp"
+#include "engine/action.hpp"
+#include "engine/engine.hpp"
+#include "engine/headless.hpp"
+#include "utils/timer.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+fs::path tempDir(const char* tag) {
+    std::random_device rd;
+    fs::path p = fs::temp_directory_path() / (std::string("dorivuraver-bench-") + tag + std::to_string(rd()));
+    fs::create_directories(p);
+    return p;
+}
+eng::Engine::Options options(const fs::path& data) {
+    eng::Engine::Options o;
+    o.dataDir = data;
+    o.clock = std::make_shared<eng::ManualClock>();
+    o.assetDirs = {DORI_ASSET_DIR};
+    return o;
+}
+}  // namespace
+
+// From nothing to the first window request (the engine, the whole start-up).
+static void BM_HeadlessStartupToFirstWindow(benchmark::State& state) {
+    eng::LogCapture quiet;
+    fs::path dir = tempDir("startup");
+    for (auto _ : state) {
+        eng::Engine engine(options(dir));
+        Dorivuraver::run(1);
+        state.PauseTiming();
+        Dorivuraver::shutdown();
+        state.ResumeTiming();
+    }
+    fs::remove_all(dir);
+}
+BENCHMARK(BM_HeadlessStartupToFirstWindow)->Unit(benchmark::kMillisecond);
+
+// One frame with 10,000 running actions and 1,000 timers.
+static void BM_FrameWithActionsAndTimers(benchmark::State& state) {
+    eng::LogCapture quiet;
+    eng::Engine engine(options({}));
+    eng::HeadlessPlatform host(engine);
+    auto scene = eng::Scene::create();
+    engine.director().runWithScene(scene);
+    host.step();
+    for (int i = 0; i < 10000; ++i) {
+        auto n = eng::Node::create();
+        scene->addChild(n);
+        n->runAction(eng::RepeatForever::create(eng::Sequence::make(eng::MoveBy::create(0.5, eng::Vec2(10, 0)),
+                                                                    eng::MoveBy::create(0.5, eng::Vec2(-10, 0)))));
+    }
+    std::vector<std::unique_ptr<timer>> timers;
+    long ticks = 0;
+    for (int i = 0; i < 1000; ++i) {
+        timers.push_back(std::make_unique<timer>());
+        timers.back()->start(i % 2 ? 0 : 0.05, [&ticks](float) { ++ticks; });
+    }
+    host.step();
+    for (auto _ : state) host.step();
+    benchmark::DoNotOptimize(ticks);
+    state.counters["actions"] = double(engine.director().getActionManager().count());
+    timers.clear();
+}
+BENCHMARK(BM_FrameWithActionsAndTimers)->Unit(benchmark::kMicrosecond);
+
+static void BM_PreferenceWrite(benchmark::State& state) {
+    eng::LogCapture quiet;
+    fs::path dir = tempDir("prefw");
+    {
+        eng::PreferenceStore p;
+        p.open(dir);
+        int64_t i = 0;
+        for (auto _ : state) p.setInteger("Money", ++i);
+    }
+    fs::remove_all(dir);
+}
+BENCHMARK(BM_PreferenceWrite)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+static void BM_PreferenceRead(benchmark::State& state) {
+    eng::LogCapture quiet;
+    fs::path dir = tempDir("prefr");
+    {
+        eng::PreferenceStore p;
+        p.open(dir);
+        p.setString("CheckpointData", "3,3,2,1,0,0,0,0,0,0");
+        for (auto _ : state) benchmark::DoNotOptimize(p.getString("CheckpointData"));
+    }
+    fs::remove_all(dir);
+}
+BENCHMARK(BM_PreferenceRead)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);

@@ -1,0 +1,368 @@
+#include "engine/tilemap.hpp"
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <charconv>
+#include <filesystem>
+
+#include "engine/director.hpp"
+#include "engine/engine.hpp"
+#include "engine/render.hpp"
+
+namespace eng {
+
+TileMapError::TileMapError(const std::string& file, const std::string& why)
+    : std::runtime_error("tile map '" + file + "': " + why), file_(file) {}
+
+Rect TMXTileset::rectForGid(uint32_t gid) const {
+    uint32_t id = gid - firstGid;
+    float tw = tileSize.width, th = tileSize.height;
+    if (columns <= 0) return {float(margin), float(margin), tw, th};
+    uint32_t col = id % uint32_t(columns), row = id / uint32_t(columns);
+    return {margin + col * (tw + spacing), margin + row * (th + spacing), tw, th};
+}
+
+const TMXLayerInfo* TMXMapInfo::layer(const std::string& name) const {
+    for (auto& l : layers_)
+        if (l.name == name) return &l;
+    return nullptr;
+}
+
+const TMXTileset* TMXMapInfo::tilesetForGid(uint32_t gid) const {
+    gid &= kTileGidMask;
+    if (gid == 0) return nullptr;
+    // The last tileset whose first GID is not above the GID.
+    const TMXTileset* found = nullptr;
+    for (auto& ts : tilesets_) {
+        if (ts.firstGid > gid) break;
+        found = &ts;
+    }
+    return found && found->containsGid(gid) ? found : nullptr;
+}
+
+const TileProperties* TMXMapInfo::propertiesForGid(uint32_t gid) const {
+    gid &= kTileGidMask;
+    const TMXTileset* ts = tilesetForGid(gid);
+    if (!ts) return nullptr;
+    auto it = ts->tileProperties.find(gid - ts->firstGid);
+    return it == ts->tileProperties.end() ? nullptr : &it->second;
+}
+
+// Reads one map; every fault becomes a TileMapError naming the file.
+struct TMXParser {
+    std::string path;  // the map's own file, for errors and relative names
+
+    [[noreturn]] void fail(const std::string& why) const { throw TileMapError(path, why); }
+
+    std::string resolve(const std::string& rel) const {
+        namespace fs = std::filesystem;
+        fs::path p(rel);
+        if (p.is_absolute()) return p.lexically_normal().generic_string();
+        return (fs::path(path).parent_path() / p).lexically_normal().generic_string();
+    }
+
+    static bool parseInt(std::string_view s, long long& out) {
+        while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\n' || s.front() == '\r'))
+            s.remove_prefix(1);
+        while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\n' || s.back() == '\r'))
+            s.remove_suffix(1);
+        if (s.empty()) return false;
+        auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+        return ec == std::errc() && p == s.data() + s.size();
+    }
+
+    int intAttr(const pugi::xml_node& n, const char* name, const std::string& where, bool required,
+                int fallback = 0, bool positive = false) const {
+        auto a = n.attribute(name);
+        if (!a) {
+            if (required) fail(where + " lacks the attribute '" + name + "'");
+            return fallback;
+        }
+        long long v = 0;
+        if (!parseInt(a.value(), v) || v < 0 || v > 0x7FFFFFFF || (positive && v == 0))
+            fail(where + ": bad value '" + a.value() + "' for '" + name + "'");
+        return int(v);
+    }
+
+    float floatAttr(const pugi::xml_node& n, const char* name, float fallback) const {
+        auto a = n.attribute(name);
+        return a ? a.as_float(fallback) : fallback;
+    }
+
+    static TileProperties readProperties(const pugi::xml_node& owner) {
+        TileProperties props;
+        for (auto p : owner.child("properties").children("property")) {
+            auto v = p.attribute("value");
+            props[p.attribute("name").value()] = v ? v.value() : p.text().get();
+        }
+        return props;
+    }
+
+    void readTileset(const pugi::xml_node& n, TMXTileset& ts, const std::string& file) const {
+        std::string where = "tileset '" + std::string(n.attribute("name").value()) + "'";
+        if (file != path) where += " in '" + file + "'";
+        ts.name = n.attribute("name").value();
+        ts.tileSize = Size(float(intAttr(n, "tilewidth", where, true, 0, true)),
+                           float(intAttr(n, "tileheight", where, true, 0, true)));
+        ts.spacing = intAttr(n, "spacing", where, false);
+        ts.margin = intAttr(n, "margin", where, false);
+        ts.tileCount = intAttr(n, "tilecount", where, false);
+        ts.columns = intAttr(n, "columns", where, false);
+        if (auto off = n.child("tileoffset")) ts.tileOffset = Vec2(floatAttr(off, "x", 0), floatAttr(off, "y", 0));
+        if (auto img = n.child("image")) {
+            std::string src = img.attribute("source").value();
+            if (src.empty()) fail(where + ": image without a source");
+            // Relative to the file that names it (the map or the .tsx).
+            namespace fs = std::filesystem;
+            fs::path base = fs::path(file).parent_path();
+            ts.imagePath = fs::path(src).is_absolute() ? src : (base / src).lexically_normal().generic_string();
+            ts.imageSize = Size(float(intAttr(img, "width", where, false)), float(intAttr(img, "height", where, false)));
+            if (ts.columns == 0 && ts.imageSize.width > 0) {
+                float step = ts.tileSize.width + ts.spacing;
+                ts.columns = std::max(1, int((ts.imageSize.width - 2 * ts.margin + ts.spacing) / step));
+            }
+        }
+        for (auto t : n.children("tile")) {
+            long long id = 0;
+            if (!parseInt(t.attribute("id").value(), id) || id < 0) fail(where + ": tile with a bad id");
+            auto props = readProperties(t);
+            if (!props.empty()) ts.tileProperties[uint32_t(id)] = std::move(props);
+        }
+    }
+
+    void readExternalTileset(const std::string& source, TMXTileset& ts) const {
+        std::string file = resolve(source);
+        auto text = Engine::hasCurrent() ? engine().files().readText(file) : std::nullopt;
+        if (!text) fail("tileset file '" + file + "' not found");
+        pugi::xml_document doc;
+        auto res = doc.load_buffer(text->data(), text->size());
+        if (!res) fail("tileset file '" + file + "': XML error at offset " + std::to_string(res.offset) + ": " +
+                       res.description());
+        auto root = doc.child("tileset");
+        if (!root) fail("tileset file '" + file + "' holds no tileset");
+        readTileset(root, ts, file);
+    }
+
+    static int base64Value(char c) {
+        if (c >= 'A' && c <= 'Z') return c - 'A';
+        if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+        if (c >= '0' && c <= '9') return c - '0' + 52;
+        if (c == '+') return 62;
+        if (c == '/') return 63;
+        return -1;
+    }
+
+    std::vector<uint32_t> decodeBase64(std::string_view text, const std::string& where) const {
+        std::vector<uint8_t> bytes;
+        uint32_t acc = 0;
+        int bits = 0;
+        bool ended = false;
+        for (char c : text) {
+            if (c == ' ' || c == '\n' || c == '\r' || c == '\t') continue;
+            if (c == '=') { ended = true; continue; }
+            int v = base64Value(c);
+            if (v < 0 || ended) fail(where + ": bad base64 data");
+            acc = (acc << 6) | uint32_t(v);
+            bits += 6;
+            if (bits >= 8) {
+                bits -= 8;
+                bytes.push_back(uint8_t(acc >> bits));
+                acc &= (1u << bits) - 1;
+            }
+        }
+        if (bytes.size() % 4 != 0) fail(where + ": base64 data is not a whole number of tiles");
+        std::vector<uint32_t> out(bytes.size() / 4);
+        for (size_t i = 0; i < out.size(); ++i)
+            out[i] = uint32_t(bytes[4 * i]) | uint32_t(bytes[4 * i + 1]) << 8 | uint32_t(bytes[4 * i + 2]) << 16 |
+                     uint32_t(bytes[4 * i + 3]) << 24;
+        return out;
+    }
+
+    std::vector<uint32_t> decodeCsv(std::string_view text, const std::string& where) const {
+        std::vector<uint32_t> out;
+        size_t start = 0;
+        while (start <= text.size()) {
+            size_t comma = text.find(',', start);
+            std::string_view item = text.substr(start, comma == std::string_view::npos ? std::string_view::npos
+                                                                                       : comma - start);
+            long long v = 0;
+            bool blank = item.find_first_not_of(" \t\r\n") == std::string_view::npos;
+            if (blank && comma == std::string_view::npos && !out.empty()) break;  // a trailing comma
+            if (!parseInt(item, v) || v < 0 || v > 0xFFFFFFFFll)
+                fail(where + ": bad tile number '" + std::string(item.substr(0, 20)) + "'");
+            out.push_back(uint32_t(v));
+            if (comma == std::string_view::npos) break;
+            start = comma + 1;
+        }
+        return out;
+    }
+
+    void readLayer(const pugi::xml_node& n, TMXMapInfo& map) const {
+        TMXLayerInfo l;
+        l.name = n.attribute("name").value();
+        std::string where = "layer '" + l.name + "'";
+        l.width = intAttr(n, "width", where, false, int(map.mapSize_.width));
+        l.height = intAttr(n, "height", where, false, int(map.mapSize_.height));
+        l.visible = n.attribute("visible").as_int(1) != 0;
+        l.opacity = std::clamp(floatAttr(n, "opacity", 1), 0.0f, 1.0f);
+        l.offset = Vec2(floatAttr(n, "offsetx", 0), floatAttr(n, "offsety", 0));
+        l.properties = readProperties(n);
+        auto data = n.child("data");
+        if (!data) fail(where + " has no data");
+        if (data.child("chunk")) fail(where + ": chunked (infinite) layer data is not supported");
+        std::string compression = data.attribute("compression").value();
+        if (!compression.empty()) fail(where + ": compressed layer data ('" + compression + "') is not supported");
+        std::string encoding = data.attribute("encoding").value();
+        std::vector<uint32_t> raw;
+        if (encoding == "csv") {
+            raw = decodeCsv(data.text().get(), where);
+        } else if (encoding == "base64") {
+            raw = decodeBase64(data.text().get(), where);
+        } else if (encoding.empty()) {
+            for (auto t : data.children("tile")) {
+                long long v = 0;
+                auto a = t.attribute("gid");
+                if (!a) v = 0;
+                else if (!parseInt(a.value(), v) || v < 0 || v > 0xFFFFFFFFll)
+                    fail(where + ": bad tile number '" + std::string(a.value()) + "'");
+                raw.push_back(uint32_t(v));
+            }
+        } else {
+            fail(where + ": unknown data encoding '" + encoding + "'");
+        }
+        size_t want = size_t(l.width) * size_t(l.height);
+        if (raw.size() != want)
+            fail(where + " holds " + std::to_string(raw.size()) + " tiles, expected " + std::to_string(l.width) +
+                 " x " + std::to_string(l.height));
+        l.gids.resize(want);
+        l.flips.resize(want);
+        for (size_t i = 0; i < want; ++i) {
+            uint32_t gid = raw[i] & kTileGidMask;
+            if (gid != 0 && !map.tilesetForGid(gid))
+                fail(where + " uses GID " + std::to_string(gid) + ", which no tileset holds");
+            l.gids[i] = gid;
+            l.flips[i] = uint8_t((raw[i] & kTileFlagsMask) >> 28);
+        }
+        map.layers_.push_back(std::move(l));
+    }
+
+    std::shared_ptr<TMXMapInfo> read(const std::string& xml) const {
+        pugi::xml_document doc;
+        auto res = doc.load_buffer(xml.data(), xml.size());
+        if (!res) fail("XML error at offset " + std::to_string(res.offset) + ": " + res.description());
+        auto root = doc.document_element();
+        if (std::string(root.name()) != "map")
+            fail("not a TMX map (the root element is '" + std::string(root.name()) + "')");
+        std::string orientation = root.attribute("orientation").value();
+        if (!orientation.empty() && orientation != "orthogonal")
+            fail("orientation '" + orientation + "' is not supported (only orthogonal maps)");
+        if (root.attribute("infinite").as_int(0) != 0) fail("infinite maps are not supported");
+
+        auto map = std::make_shared<TMXMapInfo>();
+        map->path_ = path;
+        map->mapSize_ = Size(float(intAttr(root, "width", "the map", true, 0, true)),
+                             float(intAttr(root, "height", "the map", true, 0, true)));
+        map->tileSize_ = Size(float(intAttr(root, "tilewidth", "the map", true, 0, true)),
+                              float(intAttr(root, "tileheight", "the map", true, 0, true)));
+        map->properties_ = readProperties(root);
+
+        for (auto n : root.children("tileset")) {
+            TMXTileset ts;
+            ts.firstGid = uint32_t(intAttr(n, "firstgid", "a tileset", true, 0, true));
+            if (auto src = n.attribute("source")) readExternalTileset(src.value(), ts);
+            else readTileset(n, ts, path);
+            map->tilesets_.push_back(std::move(ts));
+        }
+        std::stable_sort(map->tilesets_.begin(), map->tilesets_.end(),
+                         [](const TMXTileset& a, const TMXTileset& b) { return a.firstGid < b.firstGid; });
+        for (auto n : root.children("layer")) readLayer(n, *map);
+        return map;
+    }
+};
+
+std::shared_ptr<const TMXMapInfo> TMXMapInfo::parse(const std::string& xml, const std::string& path) {
+    return TMXParser{path}.read(xml);
+}
+
+std::shared_ptr<const TMXMapInfo> TMXMapInfo::loadFile(const std::string& path) {
+    auto text = engine().files().readText(path);
+    if (!text) throw TileMapError(path, "file not found");
+    return parse(*text, path);
+}
+
+// --- nodes -------------------------------------------------------------------------
+
+std::shared_ptr<TMXLayer> TMXLayer::create(const TMXMapInfoPtr& map, size_t layerIndex) {
+    auto l = makeNode<TMXLayer>();
+    l->map_ = map;
+    l->index_ = layerIndex;
+    l->setName(l->info().name);
+    l->setVisible(l->info().visible);
+    l->setContentSize(map->pixelSize());
+    for (auto& ts : map->tilesets())
+        l->textures_.push_back(ts.imagePath.empty() ? nullptr : director().getTextureCache().addImage(ts.imagePath));
+    return l;
+}
+
+void TMXLayer::draw(Renderer& r, const Affine& toWorld) {
+    const TMXLayerInfo& l = info();
+    uint8_t alpha = uint8_t(std::lround(getDisplayedOpacity() * l.opacity));
+    if (alpha == 0) return;
+    Color3B c = getDisplayedColor();
+    Color4B tint(c.r, c.g, c.b, alpha);
+    bool grey = isGreyInTree();
+    const auto& sets = map_->tilesets();
+    float tw = map_->tileSize().width, th = map_->tileSize().height;
+    for (int row = 0; row < l.height; ++row) {
+        for (int col = 0; col < l.width; ++col) {
+            uint32_t gid = l.gidAt(col, row);
+            if (gid == 0) continue;
+            const TMXTileset* ts = map_->tilesetForGid(gid);
+            if (!ts) continue;
+            const TexturePtr& tex = textures_[size_t(ts - sets.data())];
+            if (!tex) continue;
+            // A tile taller than the grid stands on its cell's bottom edge.
+            float x0 = col * tw + ts->tileOffset.x + l.offset.x;
+            float y0 = (l.height - 1 - row) * th - ts->tileOffset.y - l.offset.y;
+            float w = ts->tileSize.width, h = ts->tileSize.height;
+            // Texture corners in quad order (bottom-left, bottom-right, top-right,
+            // top-left) as unit points with y down; the flips move them.
+            int ux[4] = {0, 1, 1, 0}, uy[4] = {1, 1, 0, 0};
+            uint32_t f = l.flipsAt(col, row);
+            for (int i = 0; i < 4; ++i) {
+                if (f & kTileFlippedDiagonally) std::swap(ux[i], uy[i]);
+                if (f & kTileFlippedHorizontally) ux[i] = 1 - ux[i];
+                if (f & kTileFlippedVertically) uy[i] = 1 - uy[i];
+            }
+            Quad q;
+            for (int i = 0; i < 4; ++i)
+                q.corners[i] = toWorld.apply({x0 + ux[i] * w, y0 + (1 - uy[i]) * h});
+            r.drawTexture(tex, ts->rectForGid(gid), q, tint, BlendFunc::alphaNonPremultiplied(), grey);
+        }
+    }
+}
+
+std::shared_ptr<TMXTiledMap> TMXTiledMap::create(const std::string& path) {
+    return createWithInfo(TMXMapInfo::loadFile(path));
+}
+
+std::shared_ptr<TMXTiledMap> TMXTiledMap::createWithInfo(const TMXMapInfoPtr& info) {
+    auto m = makeNode<TMXTiledMap>();
+    m->info_ = info;
+    m->setContentSize(info->pixelSize());
+    for (size_t i = 0; i < info->layers().size(); ++i) {
+        auto l = TMXLayer::create(info, i);
+        m->layers_.push_back(l);
+        m->addChild(l, int(i));
+    }
+    return m;
+}
+
+std::shared_ptr<TMXLayer> TMXTiledMap::getLayer(const std::string& name) const {
+    for (auto& l : layers_)
+        if (l->getLayerName() == name) return l;
+    return nullptr;
+}
+
+}  // namespace eng

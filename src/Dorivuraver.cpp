@@ -1,0 +1,56 @@
+#include "Dorivuraver.hpp"
+
+#include <boost/stacktrace.hpp>
+#include <cstdarg>
+#include <sstream>
+
+#include "GameStateManager.hpp"
+#include "Modules.hpp"
+#include "config/Settings.hpp"
+#include "core/Singleton.hpp"
+#include "engine/engine.hpp"
+#include "utils/RequireEx.hpp"
+
+void logf(const char* fmt, ...) {
+    va_list ap;
+    va_start(ap, fmt);
+    std::string s = eng::vstrfmt(fmt, ap);
+    va_end(ap);
+    eng::log(s);
+}
+
+std::string Dorivuraver::error_traceback(const std::string& message) {
+    const std::string rule(40, '-');
+    eng::log(rule);
+    eng::log("ERROR: " + message + "\n");
+    std::ostringstream trace;
+    trace << boost::stacktrace::stacktrace();
+    eng::log(trace.str());
+    eng::log(rule);
+    return message;
+}
+
+void Dorivuraver::run(std::optional<uint64_t> seed) {
+    defineGameModules();
+    try {
+        auto& e = eng::engine();
+        e.random().seed(seed ? *seed : uint64_t(e.clock().now()));
+        e.director().setDisplayStats(false);
+        GameStateManager::instance();
+        auto root = eng::Scene::create();
+        if (e.director().getRunningScene()) e.director().replaceScene(root);
+        else e.director().runWithScene(root);
+        GameStateManager::instance().init(root);
+        GameStateManager::instance().set_state("loading");
+        eng::log("game test !!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!");
+        e.director().setProjection(eng::Director::Projection::_2D);
+    } catch (const std::exception& ex) {
+        error_traceback(ex.what());
+        throw;
+    }
+}
+
+void Dorivuraver::shutdown() {
+    resetGameSingletons();
+    RequireEx::forgetAll();
+}
