@@ -7,7 +7,6 @@
 #include "data/data_logConfigs.hpp"
 #include "engine/engine.hpp"
 #include "engine/http.hpp"
-#include "engine/lifetime.hpp"
 #include "engine/log.hpp"
 #include "manager/UserManager.hpp"
 #include "sdk/AndroidHelper.hpp"
@@ -138,22 +137,16 @@ void LogServerManager::init() {
 void LogServerManager::startTimer(double interval) {
     stopTimer();
     if (!eng::Engine::hasCurrent()) return;
-    scheduler_ = &eng::director().getScheduler();
-    engineLife_ = eng::engineLifetime();
+    timer_ = std::make_unique<timer>();
     std::weak_ptr<LogServerManager*> weak = self_;
-    timer_ = scheduler_->schedule(
-        [weak](float) {
-            if (auto p = weak.lock(); p && *p) (*p)->sentLog();
-        },
-        interval);
+    timer_->start(interval, [weak](float) {
+        if (auto p = weak.lock(); p && *p) (*p)->sentLog();
+    });
     interval_ = interval;
 }
 
 void LogServerManager::stopTimer() {
-    // Only on the scheduler it was started on, while that engine still runs.
-    if (timer_ && scheduler_ && !engineLife_.expired()) scheduler_->unschedule(timer_);
-    timer_ = 0;
-    scheduler_ = nullptr;
+    if (timer_) timer_->stop();
 }
 
 void LogServerManager::addLog(const std::string& eventId, long long value) { addLogValue(eventId, value); }

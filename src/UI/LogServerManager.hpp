@@ -10,7 +10,7 @@
 
 #include "core/Singleton.hpp"
 #include "engine/json.hpp"
-#include "engine/scheduler.hpp"
+#include "utils/timer.hpp"
 
 class LogServerManager : public Singleton<LogServerManager> {
 public:
@@ -111,9 +111,7 @@ private:
     bool initialised_ = false;
     bool toldNoServer_ = false;
 
-    eng::Scheduler* scheduler_ = nullptr;
-    std::weak_ptr<const void> engineLife_;
-    eng::ScheduleId timer_ = 0;
+    std::unique_ptr<timer> timer_;
     double interval_ = 0;
     std::shared_ptr<LogServerManager*> self_;
 };
