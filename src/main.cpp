@@ -94,8 +94,7 @@ int main(int argc, char** argv) {
         d.width = winW;
         d.height = winH;
         d.fullscreen = fullscreen;
-        host = eng::createDesktopHost(engine, d);
-        if (!host) eng::log("no display available: running headless");
+        host = eng::createDesktopHost(engine, d);  // logs why when there is no display
     }
 #endif
     if (!host) host = std::make_unique<eng::HeadlessPlatform>(engine);

@@ -2,52 +2,60 @@
 
 namespace eng {
 
+namespace {
+// The record is for tests; a long headless run must not grow it without end.
+void record(std::vector<std::string>& calls, std::string c) {
+    if (calls.size() >= 20000) calls.erase(calls.begin(), calls.begin() + 10000);
+    calls.push_back(std::move(c));
+}
+}  // namespace
+
 void RecordingAudio::playMusic(const std::string& path, bool loop) {
-    calls.push_back("playMusic " + path + (loop ? " loop" : ""));
+    record(calls, "playMusic " + path + (loop ? " loop" : ""));
     music_ = path;
     musicPlaying_ = true;
     musicPaused_ = false;
     ++musicStarts;
 }
 void RecordingAudio::stopMusic(bool release) {
-    calls.push_back(release ? "stopMusic release" : "stopMusic");
+    record(calls, release ? "stopMusic release" : "stopMusic");
     musicPlaying_ = false;
     musicPaused_ = false;
 }
 void RecordingAudio::pauseMusic() {
-    calls.push_back("pauseMusic");
+    record(calls, "pauseMusic");
     musicPaused_ = true;
 }
 void RecordingAudio::resumeMusic() {
-    calls.push_back("resumeMusic");
+    record(calls, "resumeMusic");
     musicPaused_ = false;
 }
 void RecordingAudio::rewindMusic() {
-    calls.push_back("rewindMusic");
+    record(calls, "rewindMusic");
     if (musicPlaying_) ++musicStarts;
 }
 void RecordingAudio::setMusicVolume(float v) {
-    calls.push_back("setMusicVolume");
+    record(calls, "setMusicVolume");
     musicVolume_ = v;
 }
 unsigned RecordingAudio::playEffect(const std::string& path, bool loop) {
-    calls.push_back("playEffect " + path + (loop ? " loop" : ""));
+    record(calls, "playEffect " + path + (loop ? " loop" : ""));
     unsigned id = nextId_++;
     playing_[id] = path;
     return id;
 }
 void RecordingAudio::stopEffect(unsigned id) {
-    calls.push_back("stopEffect " + std::to_string(id));
+    record(calls, "stopEffect " + std::to_string(id));
     playing_.erase(id);
 }
 void RecordingAudio::stopAllEffects() {
-    calls.push_back("stopAllEffects");
+    record(calls, "stopAllEffects");
     playing_.clear();
 }
-void RecordingAudio::preloadEffect(const std::string& path) { calls.push_back("preloadEffect " + path); }
-void RecordingAudio::unloadEffect(const std::string& path) { calls.push_back("unloadEffect " + path); }
+void RecordingAudio::preloadEffect(const std::string& path) { record(calls, "preloadEffect " + path); }
+void RecordingAudio::unloadEffect(const std::string& path) { record(calls, "unloadEffect " + path); }
 void RecordingAudio::setEffectsVolume(float v) {
-    calls.push_back("setEffectsVolume");
+    record(calls, "setEffectsVolume");
     effectsVolume_ = v;
 }
 

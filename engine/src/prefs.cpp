@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <cstdlib>
 
 #include "engine/log.hpp"
 
@@ -17,6 +18,7 @@ enum Kind { kInt = 1, kReal = 2, kText = 3 };
 PreferenceStore::~PreferenceStore() { close(); }
 
 void PreferenceStore::close() {
+    cache_.clear();
     for (auto* st : {get_, put_, del_})
         if (st) sqlite3_finalize(st);
     get_ = put_ = del_ = nullptr;
@@ -115,7 +117,8 @@ void PreferenceStore::openInMemory() {
 sqlite3_stmt* PreferenceStore::lookup(const std::string& key) {
     if (!get_) return nullptr;
     sqlite3_reset(get_);
-    sqlite3_bind_text(get_, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
+    // The key outlives the statement's use of it (reset before we return the value).
+    sqlite3_bind_text(get_, 1, key.data(), int(key.size()), SQLITE_STATIC);
     if (sqlite3_step(get_) != SQLITE_ROW) {
         sqlite3_reset(get_);
         return nullptr;
@@ -123,51 +126,59 @@ sqlite3_stmt* PreferenceStore::lookup(const std::string& key) {
     return get_;
 }
 
-bool PreferenceStore::getBool(const std::string& key, bool def) {
-    auto* st = lookup(key);
-    if (!st) return def;
-    bool v;
-    if (sqlite3_column_type(st, 0) == SQLITE_TEXT) {
-        std::string s = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-        v = s == "true" || s == "1";
-    } else {
-        v = sqlite3_column_int64(st, 0) != 0;
+const PreferenceStore::Value& PreferenceStore::read(const std::string& key) {
+    auto it = cache_.find(key);
+    if (it != cache_.end()) return it->second;
+    Value v = Missing{};
+    if (auto* st = lookup(key)) {
+        switch (sqlite3_column_type(st, 0)) {
+            case SQLITE_INTEGER: v = int64_t(sqlite3_column_int64(st, 0)); break;
+            case SQLITE_FLOAT: v = sqlite3_column_double(st, 0); break;
+            case SQLITE_NULL: v = std::string(); break;
+            default: {
+                const unsigned char* t = sqlite3_column_text(st, 0);
+                v = t ? std::string(reinterpret_cast<const char*>(t), size_t(sqlite3_column_bytes(st, 0)))
+                      : std::string();
+            }
+        }
+        sqlite3_reset(st);
     }
-    sqlite3_reset(st);
-    return v;
+    return cache_.emplace(key, std::move(v)).first->second;
+}
+
+bool PreferenceStore::getBool(const std::string& key, bool def) {
+    const Value& v = read(key);
+    if (auto* i = std::get_if<int64_t>(&v)) return *i != 0;
+    if (auto* d = std::get_if<double>(&v)) return *d != 0;
+    if (auto* s = std::get_if<std::string>(&v)) return *s == "true" || *s == "1";
+    return def;
 }
 
 int64_t PreferenceStore::getInteger(const std::string& key, int64_t def) {
-    auto* st = lookup(key);
-    if (!st) return def;
-    int64_t v = sqlite3_column_int64(st, 0);
-    sqlite3_reset(st);
-    return v;
+    const Value& v = read(key);
+    if (auto* i = std::get_if<int64_t>(&v)) return *i;
+    if (auto* d = std::get_if<double>(&v)) return int64_t(*d);
+    if (auto* s = std::get_if<std::string>(&v)) return std::strtoll(s->c_str(), nullptr, 10);
+    return def;
 }
 
 double PreferenceStore::getDouble(const std::string& key, double def) {
-    auto* st = lookup(key);
-    if (!st) return def;
-    double v = sqlite3_column_double(st, 0);
-    sqlite3_reset(st);
-    return v;
+    const Value& v = read(key);
+    if (auto* i = std::get_if<int64_t>(&v)) return double(*i);
+    if (auto* d = std::get_if<double>(&v)) return *d;
+    if (auto* s = std::get_if<std::string>(&v)) return std::strtod(s->c_str(), nullptr);
+    return def;
 }
 
 std::string PreferenceStore::getString(const std::string& key, const std::string& def) {
-    auto* st = lookup(key);
-    if (!st) return def;
-    const unsigned char* t = sqlite3_column_text(st, 0);
-    std::string v = t ? std::string(reinterpret_cast<const char*>(t), size_t(sqlite3_column_bytes(st, 0))) : "";
-    sqlite3_reset(st);
-    return v;
+    const Value& v = read(key);
+    if (auto* i = std::get_if<int64_t>(&v)) return std::to_string(*i);
+    if (auto* d = std::get_if<double>(&v)) return std::to_string(*d);
+    if (auto* s = std::get_if<std::string>(&v)) return *s;
+    return def;
 }
 
-bool PreferenceStore::has(const std::string& key) {
-    auto* st = lookup(key);
-    if (!st) return false;
-    sqlite3_reset(st);
-    return true;
-}
+bool PreferenceStore::has(const std::string& key) { return !std::holds_alternative<Missing>(read(key)); }
 
 void PreferenceStore::write(const std::string& key, int kind, int64_t i, double d, const std::string* s) {
     if (!put_) return;
@@ -178,8 +189,15 @@ void PreferenceStore::write(const std::string& key, int kind, int64_t i, double 
     else sqlite3_bind_text(put_, 2, s->data(), int(s->size()), SQLITE_TRANSIENT);
     // Each statement is its own committed transaction (autocommit).
     int rc = sqlite3_step(put_);
-    if (rc != SQLITE_DONE) log("preference store " + path_.string() + ": write of '" + key + "' failed: " + sqlite3_errmsg(db_));
     sqlite3_reset(put_);
+    if (rc != SQLITE_DONE) {
+        log("preference store " + path_.string() + ": write of '" + key + "' failed: " + sqlite3_errmsg(db_));
+        cache_.erase(key);  // read it back from the store next time
+        return;
+    }
+    if (kind == kInt) cache_[key] = i;
+    else if (kind == kReal) cache_[key] = d;
+    else cache_[key] = *s;
 }
 
 void PreferenceStore::setBool(const std::string& key, bool v) { write(key, kInt, v ? 1 : 0, 0, nullptr); }
@@ -193,6 +211,7 @@ void PreferenceStore::remove(const std::string& key) {
     sqlite3_bind_text(del_, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
     sqlite3_step(del_);
     sqlite3_reset(del_);
+    cache_[key] = Missing{};
 }
 
 }  // namespace eng

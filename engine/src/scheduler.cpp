@@ -40,17 +40,27 @@ void Scheduler::unschedule(ScheduleId id) {
     e->target = nullptr;
     --live_;
     ++deadCount_;
-    if (!updating_) e->fn = nullptr;  // free its captures now
+    if (updating_) {
+        // The function may be the one running: it goes at the end of the update.
+        ++unfreed_;
+        return;
+    }
+    // Its captures go now; their destructors may schedule or unschedule again.
+    Fn gone = std::move(e->fn);
+    e->fn = nullptr;
 }
 
 void Scheduler::unscheduleAllFor(Node* target) {
     if (!target) return;
+    std::vector<Fn> gone;
     for (auto& e : entries_) {
         if (!e.dead && e.target == target) {
             e.dead = true;
             e.target = nullptr;
             --live_;
             ++deadCount_;
+            if (updating_) ++unfreed_;
+            else gone.push_back(std::move(e.fn)), e.fn = nullptr;
         }
     }
     target->scheduleCount_ = 0;
@@ -75,6 +85,14 @@ void Scheduler::update(double dt) {
         e.fn(elapsed);
     }
     updating_ = false;
+    // Release the captures of the schedules stopped during this update, once
+    // the walk is over (destructors may schedule anew).
+    std::vector<Fn> gone;
+    if (unfreed_) {
+        for (auto& e : entries_)
+            if (e.dead && e.fn) gone.push_back(std::move(e.fn)), e.fn = nullptr;
+        unfreed_ = 0;
+    }
     if (deadCount_ > 64 && deadCount_ * 2 > entries_.size()) {
         std::erase_if(entries_, [](const Entry& e) { return e.dead; });
         deadCount_ = 0;

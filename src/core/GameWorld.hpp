@@ -5,6 +5,8 @@
 #include <string>
 
 #include "core/Armature.hpp"
+#include "core/Camera.hpp"
+#include "core/Entity.hpp"
 #include "core/Effect.hpp"
 #include "core/Singleton.hpp"
 #include "utils/timer.hpp"
@@ -33,4 +35,13 @@ ArmatureManager::Registry& armatures();
 std::shared_ptr<Effect> effect(const std::string& name);
 std::shared_ptr<Model> model(const std::string& name);
 double game_time();
+
+// The entity registry, the player and the camera (no play path uses them).
+int create_entity(const std::string& type, const EntityParams& params = {});
+void destroy_entity(int id);
+void destroy_allentity();
+const std::map<int, EntityPtr>& entities();
+EntityPtr player(EntityPtr e = nullptr);
+CameraPtr create_camera();
+CameraPtr camera(CameraPtr c = nullptr);
 }  // namespace GameWorld

@@ -1,33 +1,295 @@
 #include "manager/UserManager.hpp"
 
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+
 #include "core/AudioManager.hpp"
+#include "data/data_achievementConfig.hpp"
+#include "data/data_gunConfig.hpp"
+#include "data/data_luckConfig.hpp"
+#include "data/data_missionConfig.hpp"
+#include "data/data_overseasConfig.hpp"
 #include "engine/engine.hpp"
 
 namespace {
+
 eng::PreferenceStore& store() { return eng::engine().prefs(); }
+
+bool getB(const char* key) { return store().getBool(key); }
+void setB(const char* key, bool v) { store().setBool(key, v); }
+int64_t getI(const std::string& key) { return store().getInteger(key); }
+void setI(const std::string& key, int64_t v) { store().setInteger(key, v); }
+
+UserManager::IntList filled(std::size_t n, int v) { return UserManager::IntList(n, v); }
+
+std::string trimmed(const std::string& s) {
+    std::size_t b = s.find_first_not_of(" \t\r\n");
+    if (b == std::string::npos) return "";
+    std::size_t e = s.find_last_not_of(" \t\r\n");
+    return s.substr(b, e - b + 1);
 }
 
-void UserManager::init() {
-    if (!store().getBool("GameFirst")) {
-        store().setBool("GameFirst", true);
-        store().setBool("BgSong", true);
-        store().setBool("Sound", true);
+std::vector<std::string> split(const std::string& text) {
+    std::vector<std::string> pieces;
+    std::size_t start = 0;
+    for (;;) {
+        std::size_t comma = text.find(',', start);
+        if (comma == std::string::npos) {
+            pieces.push_back(text.substr(start));
+            return pieces;
+        }
+        pieces.push_back(text.substr(start, comma - start));
+        start = comma + 1;
     }
+}
+
+}  // namespace
+
+// --- lists -----------------------------------------------------------------
+
+std::string UserManager::encodeList(const IntList& list) {
+    std::string text;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (i) text += ',';
+        text += std::to_string(list[i]);
+    }
+    return text;
+}
+
+std::string UserManager::encodeList(const std::vector<double>& list) {
+    std::string text;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (i) text += ',';
+        double v = list[i];
+        long long whole = std::isfinite(v) ? static_cast<long long>(std::trunc(v)) : 0;
+        text += std::to_string(whole);
+    }
+    return text;
+}
+
+UserManager::IntList UserManager::decodeList(const std::string& text, const std::string& key) {
+    IntList list;
+    if (text.empty()) return list;
+    std::vector<std::string> pieces = split(text);
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        std::string piece = trimmed(pieces[i]);
+        char* end = nullptr;
+        errno = 0;
+        long long v = piece.empty() ? 0 : std::strtoll(piece.c_str(), &end, 10);
+        bool number = !piece.empty() && *end == '\0' && errno == 0 && v >= INT_MIN && v <= INT_MAX;
+        if (!number) {
+            eng::log(eng::strfmt("UserManager: piece %zu '%s' of \"%s\" is not a whole number; read as 0", i + 1,
+                                 pieces[i].c_str(), key.c_str()));
+            v = 0;
+        }
+        list.push_back(static_cast<int>(v));
+    }
+    return list;
+}
+
+void UserManager::setCharts(const IntList& list, const std::string& key) { store().setString(key, encodeList(list)); }
+void UserManager::setCharts(const std::vector<double>& list, const std::string& key) {
+    store().setString(key, encodeList(list));
+}
+UserManager::IntList UserManager::getCharts(const std::string& key) { return decodeList(store().getString(key), key); }
+std::vector<std::string> UserManager::getListstring(const std::string& key) { return split(store().getString(key)); }
+
+// --- first run and daily resets --------------------------------------------
+
+void UserManager::init() {
+    if (!getOpenGameFirst()) writeFirstRunValues();
     AudioManager::instance().set_is_play_music(getBgSongState());
     AudioManager::instance().set_play_sound_effect(getSoundState());
 }
 
-bool UserManager::getBgSongState() { return store().getBool("BgSong"); }
+void UserManager::writeFirstRunValues() {
+    const std::size_t guns = data_gunConfigs().size();
+    const std::size_t achievements = data_achievementConfigs().size();
+    const std::size_t missions = data_missionConfigs().size();
+    const std::size_t socials = data_overseasConfigs().size();
+    const int64_t today = eng::engine().clock().dayOfYear();
+
+    // The order is the game's own.
+    setOpenGameFirst(true);
+    setBgSongState(true);
+    setSoundState(true);
+    setCheckpointData({1, 2, 3});
+    setIcoWidth(47);
+    setIcoheight(47);
+    setMoney(3000);
+    setGold(0);
+    setlevel(1);
+    setExperience(0);
+    setGrenade(2);
+    setkit(2);
+    setArmorlevel(1);
+    setArmorHP(0);
+    setProps(filled(8, 0));
+    setGunToview(filled(guns, 0));
+    setbulletNum(filled(guns, 0));
+    setLock(filled(guns, 0));
+    setCooling(filled(guns, 0));
+    setUse(0);
+    setCoolingTime(0);
+    setSensitivity(60);
+    for (const LuckConfig& wheel : data_luckConfigs()) setluckmout(wheel.id, wheel.freeTimes);
+    setrefTimer(today);
+    setfistTime(0);
+    setMercenaryData(filled(5, 0));
+    setPartnerToview(filled(5, 0));
+    setMercenaryIndex(0);
+    setDay(0);
+    setGuideId(1);
+    setGuideIdIndex(0);
+    setCharts(filled(10, 0), "achiever");
+    setachievement(filled(achievements, 0));
+    setkillZombies(0);
+    setkillboss(0);
+    setPassControl(0);
+    setScendGunLock({0});
+    setChapter({1, 1, 1, 1});
+    setDayTask(filled(missions, 0));
+    setUnlockDayTask(filled(missions, 1));
+    setDiaFirst(false);
+    setFreebag(filled(socials, 0));
+    setZPANFirst({1, 1, 1});
+    setbutton({1, 1, 1});
+    setAchievementpngid({11, 1, 1, 1});
+    setEndlessChallenge(0);
+    setEndlesstimer(today);
+    setFirstGame(false);
+    setMoreGame(true);
+}
+
+void UserManager::applyDailyResets() { applyDailyResets(eng::engine().clock().dayOfYear()); }
+
+void UserManager::applyDailyResets(int today) {
+    if (getfistTime() != today) {
+        // Once every login reward is taken, today's stays taken.
+        if (getDay() < 7) setDayend(0);
+        setfistTime(today);
+    }
+    if (getrefTimer() != today) {
+        for (const LuckConfig& wheel : data_luckConfigs()) setluckmout(wheel.id, wheel.freeTimes);
+        setrefTimer(today);
+    }
+    if (getEndlesstimer() != today) {
+        setEndlessChallenge(0);
+        setEndlesstimer(today);
+    }
+}
+
+// --- boolean keys -----------------------------------------------------------
+
+bool UserManager::getOpenGameFirst() { return getB("GameFirst"); }
+void UserManager::setOpenGameFirst(bool on) { setB("GameFirst", on); }
+bool UserManager::getBgSongState() { return getB("BgSong"); }
 void UserManager::setBgSongState(bool on) {
-    store().setBool("BgSong", on);
+    setB("BgSong", on);
     AudioManager::instance().set_is_play_music(on);
 }
-bool UserManager::getSoundState() { return store().getBool("Sound"); }
+bool UserManager::getSoundState() { return getB("Sound"); }
 void UserManager::setSoundState(bool on) {
-    store().setBool("Sound", on);
+    setB("Sound", on);
     AudioManager::instance().set_play_sound_effect(on);
 }
-bool UserManager::getMoreGame() { return store().getBool("MoreGame"); }
-void UserManager::setMoreGame(bool on) { store().setBool("MoreGame", on); }
-int UserManager::getGuideId() { return int(store().getInteger("GuideId")); }
-void UserManager::setGuideId(int step) { store().setInteger("GuideId", step); }
+bool UserManager::getDiaFirst() { return getB("DiaFirst"); }
+void UserManager::setDiaFirst(bool on) { setB("DiaFirst", on); }
+bool UserManager::getFirstGame() { return getB("FirstGame"); }
+void UserManager::setFirstGame(bool on) { setB("FirstGame", on); }
+bool UserManager::getMoreGame() { return getB("MoreGame"); }
+void UserManager::setMoreGame(bool on) { setB("MoreGame", on); }
+
+// --- integer keys -----------------------------------------------------------
+
+int64_t UserManager::getMoney() { return getI("Money"); }
+void UserManager::setMoney(int64_t v) { setI("Money", v); }
+int64_t UserManager::getGold() { return getI("Gold"); }
+void UserManager::setGold(int64_t v) { setI("Gold", v); }
+int64_t UserManager::getlevel() { return getI("level"); }
+void UserManager::setlevel(int64_t v) { setI("level", v); }
+int64_t UserManager::getExperience() { return getI("Experience"); }
+void UserManager::setExperience(int64_t v) { setI("Experience", v); }
+int64_t UserManager::getGrenade() { return getI("Grenade"); }
+void UserManager::setGrenade(int64_t v) { setI("Grenade", v); }
+int64_t UserManager::getkit() { return getI("kit"); }
+void UserManager::setkit(int64_t v) { setI("kit", v); }
+int64_t UserManager::getArmorlevel() { return getI("Armorlevel"); }
+void UserManager::setArmorlevel(int64_t v) { setI("Armorlevel", v); }
+int64_t UserManager::getArmorHP() { return getI("ArmorHP"); }
+void UserManager::setArmorHP(int64_t v) { setI("ArmorHP", v); }
+int64_t UserManager::getUse() { return getI("Use"); }
+void UserManager::setUse(int64_t v) { setI("Use", v); }
+int64_t UserManager::getSensitivity() { return getI("Sensitivity"); }
+void UserManager::setSensitivity(int64_t v) { setI("Sensitivity", v); }
+int64_t UserManager::getLockmout(int wheel) { return getI("Luckmout" + std::to_string(wheel)); }
+void UserManager::setluckmout(int wheel, int64_t count) { setI("Luckmout" + std::to_string(wheel), count); }
+int64_t UserManager::getrefTimer() { return getI("luck_refre"); }
+void UserManager::setrefTimer(int64_t day) { setI("luck_refre", day); }
+int64_t UserManager::getMercenaryIndex() { return getI("MercenaryIndex"); }
+void UserManager::setMercenaryIndex(int64_t v) { setI("MercenaryIndex", v); }
+int64_t UserManager::getDay() { return getI("day"); }
+void UserManager::setDay(int64_t v) { setI("day", v); }
+int64_t UserManager::getDayend() { return getI("dayend"); }
+void UserManager::setDayend(int64_t v) { setI("dayend", v); }
+int64_t UserManager::getfistTime() { return getI("fisttimedata"); }
+void UserManager::setfistTime(int64_t day) { setI("fisttimedata", day); }
+int64_t UserManager::getGuideId() { return getI("GuideId"); }
+void UserManager::setGuideId(int64_t step) { setI("GuideId", step); }
+int64_t UserManager::getGuideIdIndex() { return getI("GuideIdIndex"); }
+void UserManager::setGuideIdIndex(int64_t v) { setI("GuideIdIndex", v); }
+int64_t UserManager::getkillZombies() { return getI("killZombies"); }
+void UserManager::setkillZombies(int64_t v) { setI("killZombies", v); }
+int64_t UserManager::getkillboss() { return getI("killboss"); }
+void UserManager::setkillboss(int64_t v) { setI("killboss", v); }
+int64_t UserManager::getPassControl() { return getI("passControl"); }
+void UserManager::setPassControl(int64_t v) { setI("passControl", v); }
+int64_t UserManager::getEndlessChallenge() { return getI("EndlessChall"); }
+void UserManager::setEndlessChallenge(int64_t v) { setI("EndlessChall", v); }
+int64_t UserManager::getEndlesstimer() { return getI("EndlessTimer"); }
+void UserManager::setEndlesstimer(int64_t day) { setI("EndlessTimer", day); }
+int64_t UserManager::getCoolingTime() { return getI("CoolingTime"); }
+void UserManager::setCoolingTime(int64_t v) { setI("CoolingTime", v); }
+int64_t UserManager::getIcoWidth() { return getI("IcoWidth"); }
+void UserManager::setIcoWidth(int64_t v) { setI("IcoWidth", v); }
+int64_t UserManager::getIcoheight() { return getI("Icoheight"); }
+void UserManager::setIcoheight(int64_t v) { setI("Icoheight", v); }
+
+// --- integer-list keys ------------------------------------------------------
+
+UserManager::IntList UserManager::getCheckpointData() { return getCharts("CheckpointData"); }
+void UserManager::setCheckpointData(const IntList& v) { setCharts(v, "CheckpointData"); }
+UserManager::IntList UserManager::getChapter() { return getCharts("Chapter"); }
+void UserManager::setChapter(const IntList& v) { setCharts(v, "Chapter"); }
+UserManager::IntList UserManager::getProps() { return getCharts("Props"); }
+void UserManager::setProps(const IntList& v) { setCharts(v, "Props"); }
+UserManager::IntList UserManager::getLock() { return getCharts("Lock"); }
+void UserManager::setLock(const IntList& v) { setCharts(v, "Lock"); }
+UserManager::IntList UserManager::getbulletNum() { return getCharts("bulletNum"); }
+void UserManager::setbulletNum(const IntList& v) { setCharts(v, "bulletNum"); }
+UserManager::IntList UserManager::getCooling() { return getCharts("Cooling"); }
+void UserManager::setCooling(const IntList& v) { setCharts(v, "Cooling"); }
+UserManager::IntList UserManager::getGunToview() { return getCharts("GunToview"); }
+void UserManager::setGunToview(const IntList& v) { setCharts(v, "GunToview"); }
+UserManager::IntList UserManager::getScendGunLock() { return getCharts("sendLock"); }
+void UserManager::setScendGunLock(const IntList& v) { setCharts(v, "sendLock"); }
+UserManager::IntList UserManager::getMercenaryData() { return getCharts("MercenaryData"); }
+void UserManager::setMercenaryData(const IntList& v) { setCharts(v, "MercenaryData"); }
+UserManager::IntList UserManager::getPartnerToview() { return getCharts("PartnerToview"); }
+void UserManager::setPartnerToview(const IntList& v) { setCharts(v, "PartnerToview"); }
+UserManager::IntList UserManager::getachievement() { return getCharts("achievement"); }
+void UserManager::setachievement(const IntList& v) { setCharts(v, "achievement"); }
+UserManager::IntList UserManager::getDayTask() { return getCharts("DayTask"); }
+void UserManager::setDayTask(const IntList& v) { setCharts(v, "DayTask"); }
+UserManager::IntList UserManager::getUnlockDayTask() { return getCharts("UnlockDayTask"); }
+void UserManager::setUnlockDayTask(const IntList& v) { setCharts(v, "UnlockDayTask"); }
+UserManager::IntList UserManager::getZPANFirst() { return getCharts("ZPANFirst"); }
+void UserManager::setZPANFirst(const IntList& v) { setCharts(v, "ZPANFirst"); }
+UserManager::IntList UserManager::getAchievementpngid() { return getCharts("Achievementpngid"); }
+void UserManager::setAchievementpngid(const IntList& v) { setCharts(v, "Achievementpngid"); }
+UserManager::IntList UserManager::getFreebag() { return getCharts("Freebag"); }
+void UserManager::setFreebag(const IntList& v) { setCharts(v, "Freebag"); }
+UserManager::IntList UserManager::getbutton() { return getCharts("button"); }
+void UserManager::setbutton(const IntList& v) { setCharts(v, "button"); }

@@ -1,24 +1,145 @@
 #pragma once
-// The saved player state over the preference store (no cache: every getter
-// reads the store, every setter writes it at once).
-// NOTE: the foundation provides only the switches the shell needs; the full
-// key set lands with the player-data work.
+// The saved player state over the preference store. There is no cache: every
+// getter reads the store and every setter writes it at once, so the store is
+// the only truth. Integer lists are kept as text: whole decimal numbers
+// joined by "," with no spaces (a fraction is dropped), the empty list as "".
+// Lists count from 1 in the game's rules; here element k is list[k - 1].
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/Singleton.hpp"
 
 class UserManager : public Singleton<UserManager> {
 public:
-    // First-run values while "GameFirst" is false, then the saved music and
-    // sound switches go to AudioManager.
+    using IntList = std::vector<int>;
+
+    // First-run values while "GameFirst" is false (list lengths come from the
+    // design tables, so they must be loaded), then the saved music and sound
+    // switches go to AudioManager.
     void init();
 
+    // The daily resets the main menu runs when it is built: each compares a
+    // stored day of the year with today's.
+    void applyDailyResets(int today);
+    void applyDailyResets();  // today from the local clock
+
+    // Integer lists under any key.
+    void setCharts(const IntList& list, const std::string& key);
+    void setCharts(const std::vector<double>& list, const std::string& key);  // fractions dropped
+    IntList getCharts(const std::string& key);
+    // The stored text split on "," ("" gives one empty piece).
+    std::vector<std::string> getListstring(const std::string& key);
+
+    static std::string encodeList(const IntList& list);
+    static std::string encodeList(const std::vector<double>& list);
+    // A piece that is not a whole decimal number reads 0 and is logged with `key`.
+    static IntList decodeList(const std::string& text, const std::string& key = "");
+
+    // Boolean keys.
+    bool getOpenGameFirst();  // "GameFirst"
+    void setOpenGameFirst(bool on);
     bool getBgSongState();
-    void setBgSongState(bool on);
+    void setBgSongState(bool on);  // also the music switch of AudioManager
     bool getSoundState();
-    void setSoundState(bool on);
+    void setSoundState(bool on);  // also the effects switch of AudioManager
+    bool getDiaFirst();
+    void setDiaFirst(bool on);
+    bool getFirstGame();
+    void setFirstGame(bool on);
     bool getMoreGame();
     void setMoreGame(bool on);
-    int getGuideId();
-    void setGuideId(int step);
+
+    // Integer keys. A fractional amount handed to a setter loses its fraction.
+    int64_t getMoney();
+    void setMoney(int64_t v);
+    int64_t getGold();
+    void setGold(int64_t v);
+    int64_t getlevel();
+    void setlevel(int64_t v);
+    int64_t getExperience();
+    void setExperience(int64_t v);
+    int64_t getGrenade();
+    void setGrenade(int64_t v);
+    int64_t getkit();
+    void setkit(int64_t v);
+    int64_t getArmorlevel();
+    void setArmorlevel(int64_t v);
+    int64_t getArmorHP();
+    void setArmorHP(int64_t v);
+    int64_t getUse();
+    void setUse(int64_t v);
+    int64_t getSensitivity();
+    void setSensitivity(int64_t v);
+    int64_t getLockmout(int wheel);  // "Luckmout" + wheel
+    void setluckmout(int wheel, int64_t count);
+    int64_t getrefTimer();  // "luck_refre"
+    void setrefTimer(int64_t day);
+    int64_t getMercenaryIndex();
+    void setMercenaryIndex(int64_t v);
+    int64_t getDay();
+    void setDay(int64_t v);
+    int64_t getDayend();
+    void setDayend(int64_t v);
+    int64_t getfistTime();  // "fisttimedata"
+    void setfistTime(int64_t day);
+    int64_t getGuideId();
+    void setGuideId(int64_t step);
+    int64_t getGuideIdIndex();
+    void setGuideIdIndex(int64_t v);
+    int64_t getkillZombies();
+    void setkillZombies(int64_t v);
+    int64_t getkillboss();
+    void setkillboss(int64_t v);
+    int64_t getPassControl();  // "passControl"
+    void setPassControl(int64_t v);
+    int64_t getEndlessChallenge();  // "EndlessChall"
+    void setEndlessChallenge(int64_t v);
+    int64_t getEndlesstimer();  // "EndlessTimer"
+    void setEndlesstimer(int64_t day);
+    int64_t getCoolingTime();
+    void setCoolingTime(int64_t v);
+    int64_t getIcoWidth();
+    void setIcoWidth(int64_t v);
+    int64_t getIcoheight();
+    void setIcoheight(int64_t v);
+
+    // Integer-list keys; every getter returns a fresh list.
+    IntList getCheckpointData();
+    void setCheckpointData(const IntList& v);
+    IntList getChapter();
+    void setChapter(const IntList& v);
+    IntList getProps();
+    void setProps(const IntList& v);
+    IntList getLock();
+    void setLock(const IntList& v);
+    IntList getbulletNum();
+    void setbulletNum(const IntList& v);
+    IntList getCooling();
+    void setCooling(const IntList& v);
+    IntList getGunToview();
+    void setGunToview(const IntList& v);
+    IntList getScendGunLock();  // "sendLock"
+    void setScendGunLock(const IntList& v);
+    IntList getMercenaryData();
+    void setMercenaryData(const IntList& v);
+    IntList getPartnerToview();
+    void setPartnerToview(const IntList& v);
+    IntList getachievement();
+    void setachievement(const IntList& v);
+    IntList getDayTask();
+    void setDayTask(const IntList& v);
+    IntList getUnlockDayTask();
+    void setUnlockDayTask(const IntList& v);
+    IntList getZPANFirst();
+    void setZPANFirst(const IntList& v);
+    IntList getAchievementpngid();
+    void setAchievementpngid(const IntList& v);
+    IntList getFreebag();
+    void setFreebag(const IntList& v);
+    IntList getbutton();
+    void setbutton(const IntList& v);
+
+private:
+    void writeFirstRunValues();
 };

@@ -70,3 +70,26 @@ TEST_F(SchedulerTest, NodeBoundScheduleEndsWithItsNode) {
     EXPECT_EQ(calls, 2);
     EXPECT_EQ(engine->director().getScheduler().count(), 0u);
 }
+
+TEST_F(SchedulerTest, AStoppedScheduleLetsGoOfItsCapturesByTheEndOfTheFrame) {
+    auto scene = runScene();
+    auto& s = engine->director().getScheduler();
+    // What each function holds; it must not outlive the schedule.
+    auto selfStopped = std::make_shared<int>(), cleanedUp = std::make_shared<int>(), outside = std::make_shared<int>();
+    std::weak_ptr<int> w1 = selfStopped, w2 = cleanedUp, w3 = outside;
+    ScheduleId other = s.schedule([outside](float) {}, 0);
+    ScheduleId self = 0;
+    self = s.schedule([&s, &self, selfStopped](float) { s.unschedule(self); }, 0);
+    auto n = Node::create();
+    scene->addChild(n);
+    n->schedule([cleanedUp](float) {}, 0);
+    selfStopped.reset();
+    cleanedUp.reset();
+    outside.reset();
+    frames(1);
+    EXPECT_TRUE(w1.expired()) << "stopped from inside its own call";
+    n->removeFromParent();
+    EXPECT_TRUE(w2.expired()) << "its node cleaned up";
+    s.unschedule(other);
+    EXPECT_TRUE(w3.expired()) << "stopped between frames";
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "Dorivuraver.hpp"
 #include "GameFixture.hpp"
 #include "GameStateManager.hpp"
 #include "core/LayerManager.hpp"
@@ -78,6 +79,32 @@ TEST_F(StartupTest, AnEntryWhileASceneRunsReplacesIt) {
     frames(1);
     EXPECT_EQ(director().getRunningScene(), GameStateManager::instance().get_game_root());
     EXPECT_FALSE(running->isRunning());
+}
+
+TEST_F(StartupTest, TheHostsSearchPathHookAndAnErrorDuringTheEntry) {
+    struct HookGuard {
+        ~HookGuard() { GameStateManager::addSearchPath = nullptr; }
+    } guard;
+    std::vector<std::pair<std::string, bool>> asked;
+    GameStateManager::addSearchPath = [&](const std::string& path, bool flag) { asked.emplace_back(path, flag); };
+    restartGame();
+    EXPECT_EQ(asked, (std::vector<std::pair<std::string, bool>>{{"", true}}));
+
+    // An error inside the start-up is reported, raised again to the host, and
+    // the entry's later steps do not run.
+    GameStateManager::addSearchPath = [](const std::string&, bool) { throw std::runtime_error("no path 100%s"); };
+    stopGame();
+    startEngine();
+    logs->clear();
+    EXPECT_THROW(Dorivuraver::run(kSeed), std::runtime_error);
+    const auto& lines = logs->lines();
+    const std::string rule(40, '-');
+    long first = logs->find(rule);
+    ASSERT_GE(first, 0) << logs->joined();
+    EXPECT_EQ(lines.at(size_t(first) + 1), "ERROR: no path 100%s\n") << "the message is plain text";
+    EXPECT_EQ(lines.back(), rule);
+    EXPECT_FALSE(logs->contains("game test"));
+    EXPECT_FALSE(logs->contains("require scripts/core/GameWorld"));
 }
 
 TEST_F(StartupTest, ConnectionWatchdogAndRegistrationAnswers) {

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <unordered_map>
+#include <variant>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -44,6 +46,11 @@ public:
     void remove(const std::string& key);
 
 private:
+    // Write-through cache of what the store holds (the game is its only writer).
+    struct Missing {};
+    using Value = std::variant<Missing, int64_t, double, std::string>;
+    const Value& read(const std::string& key);
+    std::unordered_map<std::string, Value> cache_;
     bool openFile(const std::filesystem::path& file);
     bool prepare();
     sqlite3_stmt* lookup(const std::string& key);  // stepped; caller resets

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <vector>
 
 namespace eng {
 
@@ -41,6 +42,7 @@ private:
     size_t live_ = 0;
     bool updating_ = false;
     size_t deadCount_ = 0;
+    size_t unfreed_ = 0;  // stopped during an update, function not yet released
 };
 
 }  // namespace eng

@@ -37,12 +37,16 @@ TEST_F(AudioManagerTest, MusicBookkeeping) {
     am.stopBackgroundMusic();
     EXPECT_FALSE(am.BackgoundMusic.has_value()) << "a stop still forgets";
 
+    am.set_is_play_music(true);
+    am.playBackgroundMusicNoCover(menu, true);
     am.setBackgroundMusicVolume(0);
     EXPECT_FALSE(am.is_play_music());
+    EXPECT_FALSE(am.BackgoundMusic.has_value()) << "volume 0 pauses and forgets the track";
+    int starts = audio->musicStarts;
     am.setBackgroundMusicVolume(0.5f);
     EXPECT_TRUE(am.is_play_music());
-    int starts = audio->musicStarts;
     EXPECT_EQ(audio->musicStarts, starts) << "nothing resumes by itself";
+    EXPECT_FALSE(audio->isMusicPlaying());
 }
 
 TEST_F(AudioManagerTest, EffectsSwitchAndTables) {

@@ -1,0 +1,248 @@
+// The desktop frame host: one SDL window, the fixed-step loop, the mouse as
+// the one touch and the device keys.
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "desktop_host.hpp"
+#include "engine/desktop.hpp"
+#include "engine/engine.hpp"
+#include "engine/log.hpp"
+
+namespace eng {
+namespace desktop {
+
+int keyCodeFor(SDL_Keycode k) {
+    switch (k) {
+        case SDLK_ESCAPE:
+        case SDLK_BACKSPACE:
+        case SDLK_AC_BACK: return KeyCode::Back;
+        case SDLK_F10:
+        case SDLK_MENU: return KeyCode::Menu;
+        default: return -1;
+    }
+}
+
+void MouseTouch::down(Vec2 p, bool inside) {
+    if (active_ || !inside) return;
+    active_ = true;
+    last_ = p;
+    sink_(TouchPhase::Began, p);
+}
+
+void MouseTouch::move(Vec2 p) {
+    if (!active_ || p == last_) return;
+    last_ = p;
+    sink_(TouchPhase::Moved, p);
+}
+
+void MouseTouch::up(Vec2 p) {
+    if (!active_) return;
+    active_ = false;
+    last_ = p;
+    sink_(TouchPhase::Ended, p);
+}
+
+void MouseTouch::cancel() {
+    if (!active_) return;
+    active_ = false;
+    sink_(TouchPhase::Cancelled, last_);
+}
+
+namespace {
+
+class DesktopHost : public FrameHost {
+public:
+    DesktopHost(Engine& e, SDL_Window* w, SDL_Renderer* r)
+        : engine_(e), window_(w), sdl_(r),
+          renderer_(r, e.director().getWinSize(),
+                    [&e](const std::string& name) -> std::optional<std::string> {
+                        auto p = e.files().fullPath(name);
+                        if (!p) return std::nullopt;
+                        return p->string();
+                    }),
+          touch_([&e](TouchPhase ph, Vec2 p) { e.director().getEventDispatcher().dispatchTouch(ph, 0, p); }) {}
+
+    ~DesktopHost() override {
+        touch_.cancel();
+        // Textures are freed with the SDL renderer; the engine's cache keeps
+        // only handles that know the renderer is gone.
+        SDL_DestroyRenderer(sdl_);
+        SDL_DestroyWindow(window_);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    double frameTime() const override { return kStep; }
+    bool isHeadless() const override { return false; }
+
+    void step() override {
+        pollEvents();
+        if (done()) return;
+        frame(true);
+        SDL_RenderPresent(sdl_);
+    }
+
+    void runFor(double seconds) override { run(int64_t(std::llround(seconds / kStep))); }
+    void runUntilEnded() override { run(-1); }
+
+    bool saveScreenshot(const std::string& file) override {
+        // The back buffer is gone after a present: draw the current state again.
+        renderer_.frameStart();
+        if (auto* scene = engine_.director().getRunningScene(); scene && scene->isVisible())
+            engine_.director().drawScene(renderer_);
+        renderer_.flush();
+        bool ok = renderer_.saveScreenshot(file);
+        SDL_RenderPresent(sdl_);
+        if (ok) log(strfmt("screenshot written to %s", file.c_str()));
+        return ok;
+    }
+
+private:
+    static constexpr double kStep = 1.0 / 60.0;
+    static constexpr int kMaxCatchUp = 5;
+
+    bool done() const { return closed_ || engine_.director().isEnded(); }
+
+    void frame(bool draw) {
+        if (draw) renderer_.frameStart();
+        engine_.director().mainLoop(kStep, draw ? &renderer_ : nullptr);
+        if (draw) renderer_.flush();
+    }
+
+    // Fixed steps against the wall clock; a slow frame is caught up by at
+    // most a few steps, so the game slows down rather than spiralling.
+    void run(int64_t steps) {
+        const double freq = double(SDL_GetPerformanceFrequency());
+        Uint64 last = SDL_GetPerformanceCounter();
+        double acc = kStep;  // the first frame right away
+        int64_t done_steps = 0;
+        while (!done() && (steps < 0 || done_steps < steps)) {
+            Uint64 now = SDL_GetPerformanceCounter();
+            acc += double(now - last) / freq;
+            last = now;
+            if (acc < kStep) {
+                pollEvents();
+                double wait = (kStep - acc) * 1000;
+                if (wait >= 1) SDL_Delay(Uint32(wait));
+                continue;
+            }
+            int n = int(std::min(acc / kStep, double(kMaxCatchUp)));
+            if (steps >= 0) n = int(std::min<int64_t>(n, steps - done_steps));
+            acc = std::min(acc - n * kStep, kStep);
+            for (int i = 0; i < n && !done(); ++i) {
+                pollEvents();
+                if (done()) break;
+                frame(i == n - 1);
+                ++done_steps;
+            }
+            SDL_RenderPresent(sdl_);
+        }
+    }
+
+    Vec2 designPoint(int wx, int wy) const {
+        // Mouse positions are in window points; the output may have more pixels.
+        int ww = 1, wh = 1, ow = 1, oh = 1;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        SDL_GetRendererOutputSize(sdl_, &ow, &oh);
+        float sx = ww > 0 ? float(ow) / float(ww) : 1, sy = wh > 0 ? float(oh) / float(wh) : 1;
+        Letterbox lb = Letterbox::fit(engine_.director().getWinSize(), ow, oh);
+        return lb.toDesign(float(wx) * sx, float(wy) * sy);
+    }
+
+    void pollEvents() {
+        SDL_Event ev;
+        while (SDL_PollEvent(&ev)) {
+            switch (ev.type) {
+                case SDL_QUIT:
+                    touch_.cancel();
+                    closed_ = true;
+                    engine_.director().end();
+                    break;
+                case SDL_WINDOWEVENT:
+                    if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST || ev.window.event == SDL_WINDOWEVENT_HIDDEN ||
+                        ev.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                        touch_.cancel();
+                    break;
+                case SDL_MOUSEBUTTONDOWN:
+                    if (ev.button.button == SDL_BUTTON_LEFT) {
+                        Vec2 p = designPoint(ev.button.x, ev.button.y);
+                        touch_.down(p, Letterbox{engine_.director().getWinSize()}.inDesignArea(p));
+                    }
+                    break;
+                case SDL_MOUSEMOTION: touch_.move(designPoint(ev.motion.x, ev.motion.y)); break;
+                case SDL_MOUSEBUTTONUP:
+                    if (ev.button.button == SDL_BUTTON_LEFT) touch_.up(designPoint(ev.button.x, ev.button.y));
+                    break;
+                case SDL_KEYDOWN:
+                case SDL_KEYUP: {
+                    if (ev.key.repeat) break;
+                    int code = keyCodeFor(ev.key.keysym.sym);
+                    if (code >= 0) engine_.director().getEventDispatcher().dispatchKey(code, ev.type == SDL_KEYDOWN);
+                    break;
+                }
+                default: break;
+            }
+        }
+    }
+
+    Engine& engine_;
+    SDL_Window* window_;
+    SDL_Renderer* sdl_;
+    SdlRenderer renderer_;
+    MouseTouch touch_;
+    bool closed_ = false;
+};
+
+}  // namespace
+}  // namespace desktop
+
+std::unique_ptr<FrameHost> createDesktopHost(Engine& engine, const DesktopOptions& opts) {
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // SDL would fall back to its invisible drivers by itself; those count as
+    // no display unless asked for by name (tests do).
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    bool named = asked && *asked;
+    if (!named && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        log("desktop: no display available (neither DISPLAY nor WAYLAND_DISPLAY is set): running headless");
+        return nullptr;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        log(strfmt("desktop: no display available (%s): running headless", SDL_GetError()));
+        return nullptr;
+    }
+    std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (!named && (driver == "offscreen" || driver == "dummy")) {
+        log(strfmt("desktop: no display available (only the %s video driver): running headless", driver.c_str()));
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (opts.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    int w = std::max(opts.width, 1), h = std::max(opts.height, 1);
+    SDL_Window* win = SDL_CreateWindow(opts.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    if (!win) {
+        log(strfmt("desktop: cannot open a window (%s): running headless", SDL_GetError()));
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    SDL_Renderer* r = SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    if (!r) r = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE);
+    if (!r) {
+        log(strfmt("desktop: cannot draw into the window (%s): running headless", SDL_GetError()));
+        SDL_DestroyWindow(win);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(r, &info);
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(r, &ow, &oh);
+    log(strfmt("desktop: window %dx%d, renderer %s", ow, oh, info.name ? info.name : "?"));
+    return std::make_unique<desktop::DesktopHost>(engine, win, r);
+}
+
+}  // namespace eng

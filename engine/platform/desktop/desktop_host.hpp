@@ -1,0 +1,34 @@
+#pragma once
+// Pieces of the desktop host that tests reach without a window.
+#include <SDL_keycode.h>
+
+#include <functional>
+
+#include "engine/geometry.hpp"
+#include "engine/input.hpp"
+#include "sdl_renderer.hpp"
+
+namespace eng::desktop {
+
+// The game's key code for a desktop key, -1 for keys the game does not see.
+int keyCodeFor(SDL_Keycode k);
+
+// The left mouse button as the one touch: began inside the design area,
+// moved while held, ended on release, cancelled when the window loses it.
+class MouseTouch {
+public:
+    using Sink = std::function<void(TouchPhase, Vec2)>;
+    explicit MouseTouch(Sink s) : sink_(std::move(s)) {}
+    void down(Vec2 p, bool insideDesignArea);
+    void move(Vec2 p);
+    void up(Vec2 p);
+    void cancel();
+    bool active() const { return active_; }
+
+private:
+    Sink sink_;
+    bool active_ = false;
+    Vec2 last_;
+};
+
+}  // namespace eng::desktop

@@ -1,0 +1,449 @@
+// The desktop renderer drawing into a memory surface through SDL's software
+// renderer: what reaches the pixels for each kind of draw.
+#ifdef DORI_HAVE_DESKTOP
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "../../engine/platform/desktop/sdl_renderer.hpp"
+#include "../../engine/platform/desktop/triangulate.hpp"
+#include "EngineFixture.hpp"
+#include "engine/log.hpp"
+
+namespace fs = std::filesystem;
+using eng::BlendFunc;
+using eng::Color4B;
+using eng::Quad;
+using eng::Rect;
+using eng::Vec2;
+
+namespace {
+
+struct Px {
+    int r, g, b, a;
+    bool operator==(const Px&) const = default;
+};
+std::ostream& operator<<(std::ostream& o, const Px& p) {
+    return o << "(" << p.r << "," << p.g << "," << p.b << "," << p.a << ")";
+}
+
+// Design 200 x 100 in a 400 x 300 surface: scale 2, bars of 50 px above and below.
+class DesktopRenderer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, 400, 300, 32, SDL_PIXELFORMAT_ARGB8888);
+        ASSERT_NE(surface, nullptr);
+        sdl = SDL_CreateSoftwareRenderer(surface);
+        ASSERT_NE(sdl, nullptr);
+        r = std::make_unique<eng::desktop::SdlRenderer>(sdl, eng::Size(200, 100),
+                                                        [this](const std::string& n) -> std::optional<std::string> {
+                                                            fs::path p = dir.path() / n;
+                                                            if (fs::exists(p)) return p.string();
+                                                            return std::nullopt;
+                                                        });
+        r->frameStart(Color4B(0, 0, 255, 255));
+    }
+    void TearDown() override {
+        r.reset();
+        SDL_DestroyRenderer(sdl);
+        SDL_FreeSurface(surface);
+    }
+
+    // The colour at a design point, after everything queued is drawn.
+    Px at(float x, float y) {
+        r->flush();
+        SDL_RenderFlush(sdl);
+        Vec2 p = r->letterbox().toPixel({x, y});
+        int px = int(p.x), py = int(p.y);
+        px = std::clamp(px, 0, surface->w - 1);
+        py = std::clamp(py, 0, surface->h - 1);
+        Uint32 v = static_cast<Uint32*>(surface->pixels)[py * (surface->pitch / 4) + px];
+        return Px{int((v >> 16) & 255), int((v >> 8) & 255), int(v & 255), int(v >> 24)};
+    }
+    Px pixel(int x, int y) {
+        r->flush();
+        SDL_RenderFlush(sdl);
+        Uint32 v = static_cast<Uint32*>(surface->pixels)[y * (surface->pitch / 4) + x];
+        return Px{int((v >> 16) & 255), int((v >> 8) & 255), int(v & 255), int(v >> 24)};
+    }
+
+    static Quad quad(float x, float y, float w, float h) {
+        Quad q;
+        q.corners[0] = {x, y};
+        q.corners[1] = {x + w, y};
+        q.corners[2] = {x + w, y + h};
+        q.corners[3] = {x, y + h};
+        return q;
+    }
+
+    // A PNG in the test's asset folder; `fill` gives each pixel's colour.
+    template <class F>
+    eng::TexturePtr image(const std::string& name, int w, int h, F fill) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                Color4B c = fill(x, y);
+                static_cast<Uint32*>(s->pixels)[y * (s->pitch / 4) + x] =
+                    (Uint32(c.a) << 24) | (Uint32(c.r) << 16) | (Uint32(c.g) << 8) | c.b;
+            }
+        fs::path p = dir.path() / name;
+        fs::create_directories(p.parent_path());
+        EXPECT_EQ(IMG_SavePNG(s, p.string().c_str()), 0);
+        SDL_FreeSurface(s);
+        return std::make_shared<eng::Texture2D>(name, w, h, false);
+    }
+    eng::TexturePtr solid(const std::string& name, Color4B c) {
+        return image(name, 8, 8, [c](int, int) { return c; });
+    }
+    void fullLayer(Color4B c) { r->drawPolygon({{0, 0}, {200, 0}, {200, 100}, {0, 100}}, c, 0, {}); }
+
+    TempDir dir;
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* sdl = nullptr;
+    std::unique_ptr<eng::desktop::SdlRenderer> r;
+};
+
+const Px kBlue{0, 0, 255, 255}, kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlack{0, 0, 0, 255};
+
+}  // namespace
+
+TEST_F(DesktopRenderer, ClearsTheDesignAreaAndLeavesTheBarsBlack) {
+    EXPECT_EQ(pixel(200, 150), kBlue);
+    EXPECT_EQ(pixel(200, 10), kBlack);
+    EXPECT_EQ(pixel(200, 290), kBlack);
+    // Nothing is drawn onto the bars either.
+    fullLayer(Color4B(255, 0, 0, 255));
+    r->drawPolygon({{-50, -50}, {250, -50}, {250, 150}, {-50, 150}}, Color4B(255, 0, 0, 255), 0, {});
+    EXPECT_EQ(pixel(200, 10), kBlack);
+    EXPECT_EQ(pixel(200, 150), kRed);
+}
+
+// Design y goes up: a point near the design top lands near the window top.
+TEST_F(DesktopRenderer, YUpDesignSpaceLandsRightWayUp) {
+    r->drawPolygon({{0, 90}, {200, 90}, {200, 100}, {0, 100}}, Color4B(255, 0, 0, 255), 0, {});
+    EXPECT_EQ(pixel(200, 55), kRed);    // top of the picture
+    EXPECT_EQ(pixel(200, 245), kBlue);  // bottom
+}
+
+TEST(DesktopTriangulate, TrianglesCoverThePolygonExactly) {
+    struct Case {
+        const char* name;
+        std::vector<Vec2> pts;
+    };
+    const Case cases[] = {
+        {"square", {{0, 0}, {10, 0}, {10, 10}, {0, 10}}},
+        {"clockwise square", {{0, 0}, {0, 10}, {10, 10}, {10, 0}}},
+        {"L shape", {{0, 0}, {20, 0}, {20, 5}, {5, 5}, {5, 20}, {0, 20}}},
+        {"arrow (concave)", {{0, 0}, {10, 5}, {20, 0}, {10, 20}}},
+        {"star", {{0, 3}, {4, 4}, {5, 8}, {6, 4}, {10, 3}, {7, 1}, {8, -3}, {5, -1}, {2, -3}, {3, 1}}},
+        {"collinear and repeated points", {{0, 0}, {5, 0}, {5, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}}},
+        {"comb", {{0, 0}, {30, 0}, {30, 10}, {25, 10}, {25, 3}, {20, 3}, {20, 10}, {15, 10}, {15, 3}, {10, 3},
+                  {10, 10}, {0, 10}}},
+    };
+    auto area = [](Vec2 a, Vec2 b, Vec2 c) { return ((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x)) / 2; };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        double poly = 0;
+        for (size_t i = 0; i < c.pts.size(); ++i) {
+            Vec2 a = c.pts[i], b = c.pts[(i + 1) % c.pts.size()];
+            poly += (double(a.x) * b.y - double(b.x) * a.y) / 2;
+        }
+        auto tri = eng::desktop::triangulate(c.pts);
+        ASSERT_EQ(tri.size() % 3, 0u);
+        // One winding for all, no overlaps: the areas add up to the outline's.
+        double sum = 0, first = 0;
+        for (size_t i = 0; i < tri.size(); i += 3) {
+            double a = area(c.pts[tri[i]], c.pts[tri[i + 1]], c.pts[tri[i + 2]]);
+            if (i == 0) first = a;
+            EXPECT_GT(a * first, 0) << "a triangle turned inside out or empty";
+            sum += a;
+        }
+        EXPECT_NEAR(std::abs(sum), std::abs(poly), 1e-3);
+    }
+    EXPECT_TRUE(eng::desktop::triangulate({{0, 0}, {1, 1}}).empty());
+    EXPECT_TRUE(eng::desktop::triangulate({{0, 0}, {1, 1}, {2, 2}}).empty());  // no area
+}
+
+TEST_F(DesktopRenderer, ConcavePolygonFillsOnlyItsOutline) {
+    // An arrow pointing up whose notch at the bottom stays empty.
+    r->drawPolygon({{20, 10}, {100, 50}, {180, 10}, {100, 90}}, Color4B(255, 0, 0, 255), 0, {});
+    EXPECT_EQ(at(100, 70), kRed);
+    EXPECT_EQ(at(100, 30), kBlue);  // the notch
+    EXPECT_EQ(at(40, 25), kRed);
+    // A border of another colour along the edges.
+    r->drawPolygon({{10, 10}, {60, 10}, {60, 60}, {10, 60}}, Color4B(0, 0, 0, 0), 2, Color4B(0, 255, 0, 255));
+    EXPECT_EQ(at(35, 10), kGreen);
+    EXPECT_EQ(at(55, 40), kRed);  // unfilled inside: what was there stays
+}
+
+TEST_F(DesktopRenderer, LinesHaveWidth) {
+    r->drawLine({10, 50}, {190, 50}, Color4B(0, 255, 0, 255), 4);
+    EXPECT_EQ(at(100, 50), kGreen);
+    EXPECT_EQ(at(100, 51.5f), kGreen);
+    EXPECT_EQ(at(100, 55), kBlue);
+}
+
+TEST_F(DesktopRenderer, TexturesLoadFromTheirAssetPathWithTintAndOpacity) {
+    auto tex = image("pics/halves.png", 16, 8, [](int x, int) {
+        return x < 8 ? Color4B(255, 0, 0, 255) : Color4B(0, 255, 0, 255);
+    });
+    r->drawTexture(tex, Rect(0, 0, 16, 8), quad(0, 0, 100, 50), Color4B(255, 255, 255, 255),
+                   BlendFunc::alphaNonPremultiplied(), false);
+    EXPECT_EQ(at(20, 25), kRed);
+    EXPECT_EQ(at(80, 25), kGreen);
+    // Only the right half of the image, tinted and half transparent over blue.
+    r->drawTexture(tex, Rect(8, 0, 8, 8), quad(100, 0, 100, 50), Color4B(255, 0, 255, 128),
+                   BlendFunc::alphaNonPremultiplied(), false);
+    Px p = at(150, 25);
+    EXPECT_EQ(p.g, 0);  // green tinted by magenta: nothing left of it
+    EXPECT_NEAR(p.b, 127, 2);
+    EXPECT_NEAR(p.r, 0, 2);
+    // The texture's top row is drawn at the quad's top.
+    auto stripes = image("stripes.png", 4, 4, [](int, int y) {
+        return y < 2 ? Color4B(255, 0, 0, 255) : Color4B(0, 255, 0, 255);
+    });
+    r->drawTexture(stripes, Rect(0, 0, 4, 4), quad(0, 50, 100, 50), Color4B(255, 255, 255, 255),
+                   BlendFunc::alphaNonPremultiplied(), false);
+    EXPECT_EQ(at(50, 90), kRed);
+    EXPECT_EQ(at(50, 60), kGreen);
+}
+
+TEST_F(DesktopRenderer, BlendFunctionsReachThePixels) {
+    auto red = solid("red.png", Color4B(255, 0, 0, 255));
+    auto faint = solid("faint.png", Color4B(255, 0, 0, 128));
+    r->drawTexture(red, {}, quad(0, 0, 50, 100), Color4B(255, 255, 255, 255), BlendFunc::additive(), false);
+    r->drawTexture(faint, {}, quad(50, 0, 50, 100), Color4B(255, 255, 255, 255), BlendFunc::alphaNonPremultiplied(),
+                   false);
+    r->drawTexture(faint, {}, quad(100, 0, 50, 100), Color4B(255, 255, 255, 255), BlendFunc::disable(), false);
+    EXPECT_EQ(at(25, 50), (Px{255, 0, 255, 255}));  // added onto blue
+    Px mixed = at(75, 50);
+    EXPECT_NEAR(mixed.r, 128, 2);
+    EXPECT_NEAR(mixed.b, 127, 2);
+    EXPECT_EQ(at(125, 50).b, 0);  // copied, blue gone
+    for (auto b : {BlendFunc::alphaPremultiplied(), BlendFunc::alphaNonPremultiplied()})
+        EXPECT_EQ(eng::desktop::SdlRenderer::blendMode(b, true), SDL_BLENDMODE_BLEND);
+    EXPECT_EQ(eng::desktop::SdlRenderer::blendMode(BlendFunc::additive(), false), SDL_BLENDMODE_ADD);
+    BlendFunc odd{BlendFunc::OneMinusDstColor, BlendFunc::One};
+    EXPECT_EQ(eng::desktop::SdlRenderer::blendMode(odd, false), SDL_BLENDMODE_BLEND);  // software: nearest
+}
+
+TEST_F(DesktopRenderer, GreyModeUsesPointFourOfTheSumAndIgnoresTint) {
+    auto tex = image("grey.png", 4, 1, [](int x, int) {
+        const Color4B c[4] = {{255, 255, 255, 255}, {255, 0, 0, 255}, {0, 0, 0, 255}, {0, 0, 255, 0}};
+        return c[x];
+    });
+    r->drawTexture(tex, Rect(0, 0, 4, 1), quad(0, 0, 200, 100), Color4B(0, 255, 0, 60),
+                   BlendFunc::alphaNonPremultiplied(), true);
+    EXPECT_EQ(at(25, 50), (Px{255, 255, 255, 255}));  // white stays white
+    EXPECT_EQ(at(75, 50), (Px{102, 102, 102, 255}));  // a primary becomes 0.4
+    EXPECT_EQ(at(125, 50), kBlack);
+    EXPECT_EQ(at(175, 50), kBlue);  // transparent stays transparent
+    // Turned a little, so it goes through triangles: grey there too.
+    r->frameStart(Color4B(0, 0, 255, 255));
+    Quad q{{{0, 2}, {200, 0}, {200, 98}, {0, 100}}};
+    r->drawTexture(tex, Rect(0, 0, 4, 1), q, Color4B(255, 0, 0, 255), BlendFunc::alphaNonPremultiplied(), true);
+    EXPECT_EQ(at(20, 50), (Px{255, 255, 255, 255}));
+    EXPECT_EQ(at(80, 50), (Px{102, 102, 102, 255}));
+}
+
+TEST_F(DesktopRenderer, MissingImageIsAVisiblePlaceholderLoggedOnce) {
+    eng::LogCapture logs;
+    auto gone = std::make_shared<eng::Texture2D>("CUI/nothing_here.png", 64, 64, false);
+    for (int i = 0; i < 3; ++i)
+        r->drawTexture(gone, Rect(0, 0, 64, 64), quad(0, 0, 100, 100), Color4B(255, 255, 255, 255),
+                       BlendFunc::alphaNonPremultiplied(), false);
+    EXPECT_EQ(logs.count("CUI/nothing_here.png"), 1u) << logs.joined();
+    // A checker of two colours, neither of them the background.
+    Px a = at(5, 95), b = at(20, 95);
+    EXPECT_NE(a, b);
+    EXPECT_NE(a, kBlue);
+    EXPECT_NE(b, kBlue);
+    // A texture the cache already knows as missing draws the same way, silently.
+    logs.clear();
+    auto placeholder = std::make_shared<eng::Texture2D>("x/other.png", 64, 64, true);
+    r->drawTexture(placeholder, Rect(0, 0, 64, 64), quad(100, 0, 100, 100), Color4B(255, 255, 255, 255),
+                   BlendFunc::alphaNonPremultiplied(), false);
+    EXPECT_NE(at(102, 2), kBlue);
+    EXPECT_EQ(logs.count("other.png"), 0u);
+}
+
+TEST_F(DesktopRenderer, ClipRectsLimitDrawingAndNest) {
+    r->pushClipRect(Rect(0, 0, 100, 100));
+    r->pushClipRect(Rect(50, 0, 100, 50));  // intersected: x 50..100, y 0..50
+    fullLayer(Color4B(255, 0, 0, 255));
+    r->popClip();
+    EXPECT_EQ(at(75, 25), kRed);
+    EXPECT_EQ(at(25, 25), kBlue);
+    EXPECT_EQ(at(125, 25), kBlue);
+    EXPECT_EQ(at(75, 75), kBlue);
+    fullLayer(Color4B(0, 255, 0, 255));  // the outer clip again
+    r->popClip();
+    EXPECT_EQ(at(25, 75), kGreen);
+    EXPECT_EQ(at(150, 75), kBlue);
+    r->popClip();  // one too many: harmless
+    fullLayer(Color4B(0, 0, 0, 255));
+    EXPECT_EQ(at(150, 75), kBlack);
+}
+
+TEST_F(DesktopRenderer, StencilShowsContentOnlyInsideOrOutsideTheMask) {
+    for (bool inverted : {false, true}) {
+        SCOPED_TRACE(inverted ? "inverted" : "normal");
+        r->frameStart(Color4B(0, 0, 255, 255));
+        r->beginStencil(inverted, 1);
+        r->drawPolygon({{50, 25}, {150, 25}, {150, 75}, {50, 75}}, Color4B(255, 0, 0, 128), 1, Color4B(0, 0, 255, 255));
+        r->endStencilMask();
+        fullLayer(Color4B(0, 255, 0, 255));
+        r->endStencil();
+        EXPECT_EQ(at(100, 50), inverted ? kBlue : kGreen);
+        EXPECT_EQ(at(20, 50), inverted ? kGreen : kBlue);
+        EXPECT_EQ(at(180, 90), inverted ? kGreen : kBlue);
+    }
+}
+
+TEST_F(DesktopRenderer, StencilAlphaThresholdUsesTheMaskTexture) {
+    // Left half transparent, right half opaque.
+    auto halves = image("mask.png", 8, 8, [](int x, int) {
+        return x < 4 ? Color4B(255, 255, 255, 0) : Color4B(255, 255, 255, 255);
+    });
+    struct Case {
+        float threshold;
+        bool leftShows;
+    };
+    for (Case c : {Case{0.5f, false}, Case{0, false}, Case{1, true}}) {
+        SCOPED_TRACE(c.threshold);
+        r->frameStart(Color4B(0, 0, 255, 255));
+        r->beginStencil(false, c.threshold);
+        r->drawTexture(halves, Rect(0, 0, 8, 8), quad(0, 0, 200, 100), Color4B(255, 255, 255, 255),
+                       BlendFunc::alphaNonPremultiplied(), false);
+        r->endStencilMask();
+        fullLayer(Color4B(255, 0, 0, 255));
+        r->endStencil();
+        EXPECT_EQ(at(150, 50), kRed);
+        EXPECT_EQ(at(50, 50), c.leftShows ? kRed : kBlue);
+    }
+}
+
+TEST_F(DesktopRenderer, StencilContentKeepsItsTransparency) {
+    r->beginStencil(false, 1);
+    r->drawPolygon({{0, 0}, {200, 0}, {200, 100}, {0, 100}}, Color4B(255, 255, 255, 255), 0, {});
+    r->endStencilMask();
+    fullLayer(Color4B(255, 0, 0, 128));
+    r->endStencil();
+    Px p = at(100, 50);
+    EXPECT_NEAR(p.r, 128, 3);
+    EXPECT_NEAR(p.b, 127, 3);
+}
+
+TEST_F(DesktopRenderer, NestedStencilsCombine) {
+    r->beginStencil(false, 1);
+    r->drawPolygon({{0, 0}, {100, 0}, {100, 100}, {0, 100}}, Color4B(255, 255, 255, 255), 0, {});
+    r->endStencilMask();
+    r->beginStencil(true, 1);
+    r->drawPolygon({{0, 0}, {50, 0}, {50, 100}, {0, 100}}, Color4B(255, 255, 255, 255), 0, {});
+    r->endStencilMask();
+    fullLayer(Color4B(255, 0, 0, 255));
+    r->endStencil();
+    r->endStencil();
+    EXPECT_EQ(at(25, 50), kBlue);  // inside the inner (inverted) mask
+    EXPECT_EQ(at(75, 50), kRed);   // inside the outer only
+    EXPECT_EQ(at(150, 50), kBlue); // outside the outer
+}
+
+TEST_F(DesktopRenderer, ChineseTextDrawsInTheNamedFontInsideItsBox) {
+    eng::LogCapture logs;
+    for (int align : {0, 1, 2}) {
+        SCOPED_TRACE(align);
+        r->frameStart(Color4B(0, 0, 0, 255));
+        r->drawText("确定取消", "微软雅黑", 20, quad(0, 30, 200, 40), Color4B(255, 255, 255, 255), align);
+        r->flush();
+        SDL_RenderFlush(sdl);
+        // The lit columns: where the text went.
+        int minX = 400, maxX = -1;
+        for (int y = 50; y < 250; ++y)
+            for (int x = 0; x < 400; ++x)
+                if ((static_cast<Uint32*>(surface->pixels)[y * (surface->pitch / 4) + x] & 0xFF) > 128) {
+                    minX = std::min(minX, x);
+                    maxX = std::max(maxX, x);
+                }
+        ASSERT_GT(maxX, minX) << "no text drawn";
+        EXPECT_GT(maxX - minX, 120);  // four glyphs of 40 px
+        if (align == 0) {
+            EXPECT_LT(minX, 10);
+        } else if (align == 1) {
+            EXPECT_NEAR((minX + maxX) / 2, 200, 8);
+        } else {
+            EXPECT_GT(maxX, 390);
+        }
+    }
+    EXPECT_FALSE(logs.contains("cannot")) << logs.joined();
+    eng::Size s = r->measureText("确定\n取消确定", "宋体", 20);
+    EXPECT_GT(s.width, 55);
+    EXPECT_GT(s.height, 35);
+}
+
+// Upright sprites are single blits on the software renderer; turned ones go
+// through triangles, which are batched.
+TEST_F(DesktopRenderer, TurnedSpritesOfOneTextureBatchIntoOneCall) {
+    auto tex = solid("a.png", Color4B(255, 0, 0, 255));
+    auto other = solid("b.png", Color4B(0, 255, 0, 255));
+    auto turned = [](float x, float y) { return Quad{{{x, y}, {x + 4, y + 1}, {x + 3, y + 5}, {x - 1, y + 4}}}; };
+    r->frameStart();
+    for (int i = 0; i < 600; ++i)
+        r->drawTexture(tex, {}, turned(float(i % 200), float(i % 100)), Color4B(255, 255, 255, 200),
+                       BlendFunc::alphaNonPremultiplied(), false);
+    r->flush();
+    EXPECT_EQ(r->drawCalls(), 1);
+    r->frameStart();
+    for (int i = 0; i < 10; ++i)
+        r->drawTexture(i % 2 ? tex : other, {}, turned(float(i), 0), Color4B(255, 255, 255, 255),
+                       BlendFunc::alphaNonPremultiplied(), false);
+    r->flush();
+    EXPECT_EQ(r->drawCalls(), 10);  // draw order wins over batching
+    r->frameStart();
+    for (int i = 0; i < 10; ++i)
+        r->drawPolygon({{float(i), 0}, {float(i) + 3, 0}, {float(i), 3}}, Color4B(uint8_t(i * 20), 0, 0, 255), 0, {});
+    r->flush();
+    EXPECT_EQ(r->drawCalls(), 1);  // shapes of any colour share a call
+}
+
+TEST_F(DesktopRenderer, ScreenshotIsThePictureWithoutTheBars) {
+    r->drawPolygon({{0, 0}, {100, 0}, {100, 100}, {0, 100}}, Color4B(255, 0, 0, 255), 0, {});
+    fs::path file = dir.path() / "shot.png";
+    ASSERT_TRUE(r->saveScreenshot(file.string()));
+    SDL_Surface* s = IMG_Load(file.string().c_str());
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->w, 400);
+    EXPECT_EQ(s->h, 200);
+    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    auto px = [c](int x, int y) { return static_cast<Uint32*>(c->pixels)[y * (c->pitch / 4) + x] & 0xFFFFFF; };
+    EXPECT_EQ(px(10, 10), 0xFF0000u);
+    EXPECT_EQ(px(390, 190), 0x0000FFu);
+    SDL_FreeSurface(c);
+    SDL_FreeSurface(s);
+    EXPECT_FALSE(r->saveScreenshot((dir.path() / "no/such/dir/x.png").string()));
+}
+
+// The engine's textures may outlive the SDL renderer that drew them.
+TEST(DesktopRendererLife, TexturesOutlivingTheRendererAreSafe) {
+    TempDir dir;
+    eng::TexturePtr tex = std::make_shared<eng::Texture2D>("none.png", 8, 8, true);
+    for (int round = 0; round < 2; ++round) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(s);
+        {
+            eng::desktop::SdlRenderer r(sdl, eng::Size(64, 64), {});
+            r.frameStart();
+            r.drawTexture(tex, {}, Quad{{{0, 0}, {8, 0}, {8, 8}, {0, 8}}}, Color4B(255, 255, 255, 255),
+                          BlendFunc::alphaNonPremultiplied(), false);
+            r.flush();
+        }
+        SDL_DestroyRenderer(sdl);
+        SDL_FreeSurface(s);
+        EXPECT_NE(tex->backendData, nullptr);  // stale, and drawn anew by the next renderer
+    }
+    tex.reset();  // frees nothing that is gone
+}
+#endif

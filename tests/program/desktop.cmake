@@ -1,0 +1,30 @@
+# The desktop backend's tests: its unit tests link the SDL backend into the
+# engine tests; the program runs under Xvfb, without a display and without
+# an audio device; the asset check lists what the code names and nobody made.
+find_package(Python3 COMPONENTS Interpreter)
+
+if(TARGET engine_desktop AND TARGET engine_tests)
+  target_link_libraries(engine_tests PRIVATE engine_desktop)
+endif()
+
+if(Python3_FOUND)
+  add_test(NAME desktop_asset_check
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/check_assets.py --root ${CMAKE_SOURCE_DIR})
+endif()
+
+if(TARGET engine_desktop AND Python3_FOUND)
+  find_program(XVFB_RUN xvfb-run)
+  set(DESKTOP_RUN ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/desktop_run.py
+    --program $<TARGET_FILE:dorivuraver> --work ${CMAKE_CURRENT_BINARY_DIR}/desktop_runs)
+  if(XVFB_RUN)
+    add_test(NAME desktop_xvfb_window COMMAND ${DESKTOP_RUN} --mode xvfb --xvfb-run ${XVFB_RUN})
+    add_test(NAME desktop_no_audio_device COMMAND ${DESKTOP_RUN} --mode no-audio --xvfb-run ${XVFB_RUN})
+    # The shared popups shown by a console script, in a window, headless and silent.
+    add_test(NAME desktop_xvfb_screens COMMAND ${DESKTOP_RUN} --mode screens --xvfb-run ${XVFB_RUN}
+      --script ${CMAKE_CURRENT_LIST_DIR}/desktop_popups.script)
+    set_tests_properties(desktop_xvfb_window desktop_no_audio_device desktop_xvfb_screens
+      PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77)
+  endif()
+  add_test(NAME desktop_no_display COMMAND ${DESKTOP_RUN} --mode no-display)
+  set_tests_properties(desktop_no_display PROPERTIES TIMEOUT 240 SKIP_RETURN_CODE 77)
+endif()

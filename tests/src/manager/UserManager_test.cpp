@@ -1,0 +1,230 @@
+#include <gtest/gtest.h>
+
+#include <variant>
+
+#include "PlayerStateFixture.hpp"
+#include "core/AudioManager.hpp"
+#include "manager/UserManager.hpp"
+
+namespace {
+
+using IntList = UserManager::IntList;
+
+class UserManagerTest : public PlayerStateFixture {
+protected:
+    UserManager& user() { return UserManager::instance(); }
+};
+
+TEST_F(UserManagerTest, AFreshStoreHoldsEveryKeyWithItsFirstRunValue) {
+    ASSERT_FALSE(prefs().has("GameFirst"));
+    AudioManager::instance().set_is_play_music(false);
+    AudioManager::instance().set_play_sound_effect(false);
+    user().init();
+
+    struct Key {
+        const char* key;
+        std::variant<bool, int64_t, std::string> value;
+    };
+    const Key keys[] = {
+        {"GameFirst", true},         {"BgSong", true},          {"Sound", true},
+        {"DiaFirst", false},         {"FirstGame", false},      {"MoreGame", true},
+        {"Money", int64_t(3000)},    {"Gold", int64_t(0)},      {"level", int64_t(1)},
+        {"Experience", int64_t(0)},  {"Grenade", int64_t(2)},   {"kit", int64_t(2)},
+        {"Armorlevel", int64_t(1)},  {"ArmorHP", int64_t(0)},   {"Use", int64_t(0)},
+        {"Sensitivity", int64_t(60)}, {"Luckmout1", int64_t(1)}, {"Luckmout2", int64_t(1)},
+        {"Luckmout3", int64_t(1)},   {"luck_refre", int64_t(45)}, {"MercenaryIndex", int64_t(0)},
+        {"day", int64_t(0)},         {"fisttimedata", int64_t(0)}, {"GuideId", int64_t(1)},
+        {"GuideIdIndex", int64_t(0)}, {"killZombies", int64_t(0)}, {"killboss", int64_t(0)},
+        {"passControl", int64_t(0)}, {"EndlessChall", int64_t(0)}, {"EndlessTimer", int64_t(45)},
+        {"CoolingTime", int64_t(0)}, {"IcoWidth", int64_t(47)},  {"Icoheight", int64_t(47)},
+        {"CheckpointData", "1,2,3"}, {"Chapter", "1,1,1,1"},     {"Props", "0,0,0,0,0,0,0,0"},
+        {"Lock", "0,0,0,0,0,0,0,0,0,0"}, {"bulletNum", "0,0,0,0,0,0,0,0,0,0"},
+        {"Cooling", "0,0,0,0,0,0,0,0,0,0"}, {"GunToview", "0,0,0,0,0,0,0,0,0,0"},
+        {"sendLock", "0"},           {"MercenaryData", "0,0,0,0,0"}, {"PartnerToview", "0,0,0,0,0"},
+        {"achiever", "0,0,0,0,0,0,0,0,0,0"},
+        {"achievement", "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0"},
+        {"DayTask", "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0"}, {"UnlockDayTask", "1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1"},
+        {"ZPANFirst", "1,1,1"},      {"Achievementpngid", "11,1,1,1"}, {"Freebag", "0,0,0,0,0,0"},
+        {"button", "1,1,1"},
+    };
+    for (const Key& k : keys) {
+        SCOPED_TRACE(k.key);
+        EXPECT_TRUE(prefs().has(k.key));
+        if (auto b = std::get_if<bool>(&k.value)) {
+            EXPECT_EQ(prefs().getBool(k.key), *b);
+        } else if (auto i = std::get_if<int64_t>(&k.value)) {
+            EXPECT_EQ(prefs().getInteger(k.key), *i);
+        } else {
+            EXPECT_EQ(prefs().getString(k.key), std::get<std::string>(k.value));
+        }
+    }
+    // Never written, and reads 0.
+    EXPECT_FALSE(prefs().has("dayend"));
+    EXPECT_EQ(user().getDayend(), 0);
+    EXPECT_TRUE(AudioManager::instance().is_play_music());
+    EXPECT_TRUE(AudioManager::instance().is_play_sound_effect());
+
+    EXPECT_EQ(user().getMoney(), 3000);
+    EXPECT_EQ(user().getLock(), IntList(10, 0));
+    EXPECT_EQ(user().getScendGunLock(), IntList{0});
+    EXPECT_EQ(user().getUnlockDayTask(), IntList(16, 1));
+    EXPECT_EQ(user().getAchievementpngid(), (IntList{11, 1, 1, 1}));
+}
+
+TEST_F(UserManagerTest, ALaterInitChangesNoKeyButAppliesTheSavedSwitches) {
+    user().init();
+    user().setMoney(12);
+    user().setLock({1, 0, 2});
+    prefs().setBool("BgSong", false);
+    prefs().setBool("Sound", false);
+    AudioManager::instance().set_is_play_music(true);
+    AudioManager::instance().set_play_sound_effect(true);
+
+    user().init();
+    EXPECT_EQ(user().getMoney(), 12);
+    EXPECT_EQ(user().getLock(), (IntList{1, 0, 2}));
+    EXPECT_FALSE(user().getBgSongState());
+    EXPECT_FALSE(AudioManager::instance().is_play_music());
+    EXPECT_FALSE(AudioManager::instance().is_play_sound_effect());
+}
+
+TEST_F(UserManagerTest, TheSwitchSettersAlsoSetTheAudioSwitches) {
+    user().setBgSongState(false);
+    EXPECT_FALSE(user().getBgSongState());
+    EXPECT_FALSE(AudioManager::instance().is_play_music());
+    EXPECT_TRUE(AudioManager::instance().is_play_sound_effect());
+    user().setSoundState(false);
+    EXPECT_FALSE(AudioManager::instance().is_play_sound_effect());
+    user().setBgSongState(true);
+    EXPECT_TRUE(AudioManager::instance().is_play_music());
+}
+
+TEST_F(UserManagerTest, KeysAreReadAndWrittenAtOnceWithoutACache) {
+    user().setluckmout(3, 0);
+    EXPECT_EQ(prefs().getInteger("Luckmout3"), 0);
+    EXPECT_TRUE(prefs().has("Luckmout3"));
+    prefs().setInteger("Luckmout2", 4);
+    EXPECT_EQ(user().getLockmout(2), 4);
+
+    prefs().setString("Props", "0,0,3");
+    IntList props = user().getProps();
+    props[2] = 9;  // a fresh list: the store keeps its value
+    EXPECT_EQ(prefs().getString("Props"), "0,0,3");
+    user().setProps(props);
+    EXPECT_EQ(prefs().getString("Props"), "0,0,9");
+
+    // The settlement may pay a fractional amount: the fraction is dropped.
+    user().setMoney(2640.6);
+    EXPECT_EQ(user().getMoney(), 2640);
+}
+
+TEST_F(UserManagerTest, IntegerListsRoundTripInTheirTextForm) {
+    struct Case {
+        std::vector<double> list;
+        const char* text;
+        IntList back;
+    };
+    const Case cases[] = {
+        {{}, "", {}},
+        {{12.9}, "12", {12}},
+        {{-2.7, 0, 7}, "-2,0,7", {-2, 0, 7}},
+        {{11, 1, 1, 1}, "11,1,1,1", {11, 1, 1, 1}},
+        {{1000000, 3000000}, "1000000,3000000", {1000000, 3000000}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        user().setCharts(c.list, "achiever");
+        EXPECT_EQ(prefs().getString("achiever"), c.text);
+        EXPECT_EQ(user().getCharts("achiever"), c.back);
+        user().setCharts(c.back, "achiever");
+        EXPECT_EQ(prefs().getString("achiever"), c.text);
+    }
+    EXPECT_FALSE(prefs().has("nothing"));
+    EXPECT_EQ(user().getCharts("nothing"), IntList{});
+    EXPECT_EQ(user().getListstring("nothing"), std::vector<std::string>{""});
+    prefs().setString("button", "1,2,3");
+    EXPECT_EQ(user().getListstring("button"), (std::vector<std::string>{"1", "2", "3"}));
+}
+
+TEST_F(UserManagerTest, APieceThatIsNoNumberReadsZeroWithADebugLine) {
+    struct Case {
+        const char* text;
+        IntList list;
+        size_t logged;
+    };
+    const Case cases[] = {
+        {"1,x,3", {1, 0, 3}, 1},
+        {"1,,3", {1, 0, 3}, 1},
+        {"4,", {4, 0}, 1},
+        {"12.9,5", {0, 5}, 1},
+        {"0x10", {0}, 1},
+        {"99999999999,2", {0, 2}, 1},
+        {" 7 ,-8", {7, -8}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        logs->clear();
+        prefs().setString("Lock", c.text);
+        EXPECT_EQ(user().getLock(), c.list);
+        EXPECT_EQ(logs->count("is not a whole number"), c.logged);
+        if (c.logged) {
+            EXPECT_TRUE(logs->contains("\"Lock\""));
+        }
+    }
+}
+
+TEST_F(UserManagerTest, DailyResetsFollowTheDayOfTheYear) {
+    user().init();  // day 45
+    user().setfistTime(45);
+    user().setDayend(1);
+    user().setDay(3);
+    user().setluckmout(1, 0);
+    user().setluckmout(2, 0);
+    user().setEndlessChallenge(4);
+
+    user().applyDailyResets(45);
+    EXPECT_EQ(user().getDayend(), 1);
+    EXPECT_EQ(user().getLockmout(1), 0);
+    EXPECT_EQ(user().getEndlessChallenge(), 4);
+
+    user().applyDailyResets(46);
+    EXPECT_EQ(user().getDayend(), 0);
+    EXPECT_EQ(user().getfistTime(), 46);
+    EXPECT_EQ(user().getLockmout(1), 1);
+    EXPECT_EQ(user().getLockmout(2), 1);
+    EXPECT_EQ(user().getLockmout(3), 1);
+    EXPECT_EQ(user().getrefTimer(), 46);
+    EXPECT_EQ(user().getEndlessChallenge(), 0);
+    EXPECT_EQ(user().getEndlesstimer(), 46);
+
+    // With every login reward taken, today's stays taken.
+    user().setDay(7);
+    user().setDayend(1);
+    clock->setDayOfYear(47);
+    user().applyDailyResets();
+    EXPECT_EQ(user().getDayend(), 1);
+    EXPECT_EQ(user().getfistTime(), 47);
+}
+
+TEST(UserManagerOnDisk, AnEmptyDataFolderGetsTheFirstRunValues) {
+    eng::LogCapture quiet;
+    loadDesignTables();
+    TempDir dir;
+    {
+        eng::Engine::Options o;
+        o.dataDir = dir.path();
+        eng::Engine e(o);
+        UserManager::instance().init();
+        resetGameSingletons();
+    }
+    ASSERT_TRUE(std::filesystem::exists(dir.path() / "prefs.sqlite3"));
+    eng::PreferenceStore p;
+    ASSERT_TRUE(p.open(dir.path()));
+    EXPECT_TRUE(p.getBool("GameFirst"));
+    EXPECT_EQ(p.getInteger("Money"), 3000);
+    EXPECT_EQ(p.getInteger("Gold"), 0);
+    EXPECT_TRUE(p.has("Gold"));
+    EXPECT_EQ(p.getString("UnlockDayTask"), "1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1");
+}
+
+}  // namespace
