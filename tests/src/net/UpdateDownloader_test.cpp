@@ -23,7 +23,6 @@ protected:
 TEST_F(ContentUpdate, OffWithoutAServerAndReportsWhatTheServerSays) {
     EXPECT_FALSE(UpdateDownloader::instance().start());
     EXPECT_TRUE(logs->contains("update: no update server is set"));
-    resetGameSingletons();
 
     std::string version;
     LoopbackHttpServer server([&](const httplib::Request& req, httplib::Response& res) {
