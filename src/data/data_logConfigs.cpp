@@ -48,3 +48,9 @@ const LogConfig* data_logConfigs::find(const std::string& id) {
 size_t data_logConfigs::size() { return exists() ? instance().records.size() : 0; }
 
 const std::map<std::string, LogConfig>& data_logConfigs::all() { return instance().records; }
+
+void data_logConfigs::unload() {
+    if (!exists()) return;
+    instance().records.clear();
+    instance().isLoaded = false;
+}

@@ -16,6 +16,8 @@ class data_logConfigs : public Singleton<data_logConfigs> {
 public:
     // Registers every record (the data module's load; once per run).
     static void load();
+    // Empties the table (a load that failed half-way leaves no table).
+    static void unload();
     static bool loaded();
     // The record of an event id, or null.
     static const LogConfig* find(const std::string& id);

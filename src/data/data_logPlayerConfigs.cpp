@@ -36,3 +36,9 @@ const LogPlayerConfig* data_logPlayerConfigs::find(int id) {
 size_t data_logPlayerConfigs::size() { return exists() ? instance().records.size() : 0; }
 
 const std::map<int, LogPlayerConfig>& data_logPlayerConfigs::all() { return instance().records; }
+
+void data_logPlayerConfigs::unload() {
+    if (!exists()) return;
+    instance().records.clear();
+    instance().isLoaded = false;
+}

@@ -14,6 +14,8 @@ class data_logPlayerConfigs : public Singleton<data_logPlayerConfigs> {
 public:
     // Registers every row (the data module's load; once per run).
     static void load();
+    // Empties the table (a load that failed half-way leaves no table).
+    static void unload();
     static bool loaded();
     // The row of a number, or null.
     static const LogPlayerConfig* find(int id);

@@ -33,3 +33,11 @@ const LogUIConfig* data_logUIConfigs::findById(int id) {
 }
 
 size_t data_logUIConfigs::size() { return exists() ? instance().byName.size() + instance().byId.size() : 0; }
+
+void data_logUIConfigs::unload() {
+    if (!exists()) return;
+    auto& t = instance();
+    t.byName.clear();
+    t.byId.clear();
+    t.isLoaded = false;
+}

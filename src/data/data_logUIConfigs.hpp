@@ -19,6 +19,8 @@ class data_logUIConfigs : public Singleton<data_logUIConfigs> {
 public:
     // Registers every row of the table (the data module's load; once per run).
     static void load();
+    // Empties the table (a load that failed half-way leaves no table).
+    static void unload();
     static bool loaded();
     // The record of a window by its window name, or null.
     static const LogUIConfig* find(const std::string& windowName);
