@@ -26,7 +26,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import check_assets  # noqa: E402
 
 # Sizes of named stand-ins that are not 64 x 64 (full-screen backdrops and the like).
-SIZES = {}
+# The chapter backdrops are larger than the 1136 x 640 screen: the map scrolls over them.
+SIZES = {f"CUI/game/ImageView/Checkpoint/ditu{i}.jpg": (1600, 960) for i in range(3)}
 
 # --- images ---------------------------------------------------------------------
 
@@ -174,12 +175,19 @@ def jpeg_blocks(blocks):
     return bytes(out)
 
 
-def placeholder_jpg(name):
+def placeholder_jpg(name, size=None):
+    """Just large enough for the name, or `size` (pixels, rounded up to whole
+    blocks) with the name as large as fits in the middle."""
     hsh = name_hash(name)
     fill = (60 + hsh % 150, 60 + (hsh >> 8) % 150, 60 + (hsh >> 16) % 150)
     label = os.path.splitext(os.path.basename(name))[0].upper()[:24]
     label = "".join(c if c in FONT else "_" for c in label) or "_"
     cols, rows = len(label) * 6 + 3, 11
+    if size:
+        cols, rows = max(cols, -(-size[0] // 8)), max(rows, -(-size[1] // 8))
+    scale = max(1, min((cols - 3) // (len(label) * 6), (rows - 4) // 7))
+    left = 2 + (cols - 3 - len(label) * 6 * scale) // 2
+    top = 2 + (rows - 4 - 7 * scale) // 2
     blocks = [[fill] * cols for _ in range(rows)]
     for x in range(cols):
         blocks[0][x] = blocks[rows - 1][x] = (255, 255, 255)
@@ -189,7 +197,9 @@ def placeholder_jpg(name):
         for gy in range(7):
             for gx in range(5):
                 if FONT[ch][gy * 5 + gx] == "1":
-                    blocks[2 + gy][2 + ci * 6 + gx] = (0, 0, 0)
+                    for sy in range(scale):
+                        for sx in range(scale):
+                            blocks[top + gy * scale + sy][left + (ci * 6 + gx) * scale + sx] = (0, 0, 0)
     return jpeg_blocks(blocks)
 
 
@@ -295,7 +305,7 @@ def main():
             w, h = SIZES.get(name, (64, 64))
             data = placeholder_png(name, w, h)
         elif low.endswith((".jpg", ".jpeg")):
-            data = placeholder_jpg(name)
+            data = placeholder_jpg(name, SIZES.get(name))
         elif low.endswith(check_assets.SOUND_EXTS):
             data = placeholder_sound(name)
         if data is None:
