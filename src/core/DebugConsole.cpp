@@ -227,6 +227,10 @@ std::string instant(const Command& c) {
         if (!w.widgetCentre) return "error: tap: the window manager cannot be driven in this build";
         auto at = w.widgetCentre(c.s1, c.s2);
         if (!at) return "error: tap: no widget " + c.s2 + " in a shown window " + c.s1;
+        eng::Size win = eng::director().getWinSize();
+        if (at->x < 0 || at->y < 0 || at->x > win.width || at->y > win.height)
+            return "error: tap: " + c.s1 + " " + c.s2 + " is off the screen at " + num(at->x) + " " + num(at->y) +
+                   " (still moving in?)";
         touch(eng::TouchPhase::Began, *at);
         touch(eng::TouchPhase::Ended, *at);
         return "ok tap " + c.s1 + " " + c.s2 + " at " + num(at->x) + " " + num(at->y);
