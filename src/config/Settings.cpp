@@ -17,6 +17,7 @@ const std::vector<SettingDef> kTable = {
     {"game_server_port", SettingDef::Integer, "6666", "game-server port of the server settings"},
     {"update_server", SettingDef::Text, "", "update-package server address; empty: no update is looked for"},
     {"account", SettingDef::Text, "100001", "account sent with usage events when no native side answers"},
+    {"game_user", SettingDef::Text, "00000000000", "placeholder user name of the game-server requests"},
     {"game_server_password", SettingDef::Text, "", "password of the server settings", true},
     {"debug_console", SettingDef::Text, "", "remote debug console address (loopback only, ws://127.0.0.1:PORT); empty: off"},
     {"http_connect_timeout", SettingDef::Number, "3", "HTTP connect time-out in seconds"},

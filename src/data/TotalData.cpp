@@ -12,6 +12,9 @@
 #include "data/data_gunConfig.hpp"
 #include "data/data_itemConfig.hpp"
 #include "data/data_levelConfig.hpp"
+#include "data/data_logConfigs.hpp"
+#include "data/data_logPlayerConfigs.hpp"
+#include "data/data_logUIConfigs.hpp"
 #include "data/data_luckConfig.hpp"
 #include "data/data_luckWinConfig.hpp"
 #include "data/data_mapConfig.hpp"
@@ -64,13 +67,12 @@ const std::array<Module, 28> kModules = {{
     {"data/data_tipsConfig", data_tipsConfig::load, data_tipsConfig::unload},
     {"data/data_luckWinConfig", data_luckWinConfig::load, data_luckWinConfig::unload},
     {"data/data_overseasConfig", data_overseasConfig::load, data_overseasConfig::unload},
-    // The bridge wrappers and the usage-event tables load with the online
-    // services; until they are wired in these steps register nothing.
+    // The bridge wrappers keep no table: their module has nothing to register.
     {"sdk/SdkMgr", nothing, nothing},
     {"data/Countries", Countries::load, nothing},
-    {"data/data_logConfigs", nothing, nothing},
-    {"data/data_logUIConfigs", nothing, nothing},
-    {"data/data_logPlayerConfigs", nothing, nothing},
+    {"data/data_logConfigs", data_logConfigs::load, data_logConfigs::unload},
+    {"data/data_logUIConfigs", data_logUIConfigs::load, data_logUIConfigs::unload},
+    {"data/data_logPlayerConfigs", data_logPlayerConfigs::load, data_logPlayerConfigs::unload},
 }};
 
 std::set<std::string, std::less<>>& loadedModules() {

@@ -1,0 +1,411 @@
+#include "core/DebugConsole.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <deque>
+#include <fstream>
+#include <iostream>
+
+#include "GameStateManager.hpp"
+#include "engine/engine.hpp"
+#include "engine/host.hpp"
+#include "engine/lifetime.hpp"
+
+namespace {
+
+constexpr size_t kMaxLine = 1024;
+constexpr size_t kMaxName = 64;
+constexpr size_t kMaxKey = 128;
+constexpr double kMaxWait = 3600;
+constexpr double kMaxDrag = 60;
+constexpr int kTouchId = 0;
+
+const char* kHelp =
+    "ok commands: wait SECONDS | touch X Y | drag X1 Y1 X2 Y2 SECONDS | key back|menu | show NAME | hide NAME | "
+    "tap NAME WIDGET | windows | pref KEY | state | quit | help";
+
+struct Pending {
+    std::string line;
+    DebugConsole::Reply reply;
+};
+
+struct State {
+    eng::FrameHost* host = nullptr;
+    bool stepping = false;
+    DebugConsole::Windows windows;
+    // The remote console's queue (commands from inside the loop).
+    std::deque<Pending> queue;
+    bool busy = false;
+    eng::ScheduleId schedule = 0;
+    std::weak_ptr<const void> engineLife;
+};
+State& st() {
+    static State s;
+    return s;
+}
+
+// A parsed, checked command: nothing runs before every argument is known good.
+struct Command {
+    std::string name;
+    double seconds = 0;
+    eng::Vec2 a, b;
+    int key = 0;
+    std::string s1, s2;
+};
+
+std::string num(double v) { return eng::strfmt("%g", v); }
+
+bool parseNumber(const std::string& s, double& out) {
+    const char* end = s.data() + s.size();
+    auto [p, ec] = std::from_chars(s.data(), end, out);
+    return ec == std::errc() && p == end && std::isfinite(out);
+}
+
+bool validName(const std::string& s, size_t max) {
+    if (s.empty() || s.size() > max) return false;
+    for (unsigned char c : s)
+        if (c <= 0x20 || c == 0x7f) return false;
+    return true;
+}
+
+std::vector<std::string> words(const std::string& line) {
+    std::vector<std::string> w;
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+        size_t j = i;
+        while (j < line.size() && line[j] != ' ' && line[j] != '\t') ++j;
+        if (j > i) w.push_back(line.substr(i, j - i));
+        i = j;
+    }
+    return w;
+}
+
+// The parse: a command, or an error line in `error`.
+Command parse(const std::string& line, std::string& error) {
+    Command c;
+    if (line.size() > kMaxLine) {
+        error = "error: the line is longer than " + std::to_string(kMaxLine) + " characters";
+        return c;
+    }
+    for (unsigned char ch : line)
+        if ((ch < 0x20 && ch != '\t') || ch == 0x7f) {
+            error = "error: the line holds control characters";
+            return c;
+        }
+    auto w = words(line);
+    if (w.empty()) {
+        error = "error: empty command (try help)";
+        return c;
+    }
+    c.name = w[0];
+    auto args = [&](size_t n, const char* usage) {
+        if (w.size() - 1 == n) return true;
+        error = "error: " + c.name + ": expects " + usage;
+        return false;
+    };
+    auto number = [&](size_t i, double lo, double hi, const char* what, double& out) {
+        if (parseNumber(w[i], out) && out >= lo && out <= hi) return true;
+        error = "error: " + c.name + ": " + what + " must be a number from " + num(lo) + " to " + num(hi) + ", got '" +
+                w[i] + "'";
+        return false;
+    };
+    eng::Size win = eng::Engine::hasCurrent() ? eng::director().getWinSize() : eng::Size(1136, 640);
+    auto point = [&](size_t i, eng::Vec2& p) {
+        double x, y;
+        if (!number(i, 0, win.width, "X", x) || !number(i + 1, 0, win.height, "Y", y)) return false;
+        p = eng::Vec2(float(x), float(y));
+        return true;
+    };
+    auto name = [&](size_t i, size_t max, const char* what, std::string& out) {
+        if (validName(w[i], max)) {
+            out = w[i];
+            return true;
+        }
+        error = "error: " + c.name + ": " + what + " is not a valid name";
+        return false;
+    };
+
+    if (c.name == "wait") {
+        if (args(1, "SECONDS")) number(1, 0, kMaxWait, "SECONDS", c.seconds);
+    } else if (c.name == "touch") {
+        if (args(2, "X Y")) point(1, c.a);
+    } else if (c.name == "drag") {
+        if (args(5, "X1 Y1 X2 Y2 SECONDS") && point(1, c.a) && point(3, c.b)) number(5, 0, kMaxDrag, "SECONDS", c.seconds);
+    } else if (c.name == "key") {
+        if (args(1, "back or menu")) {
+            if (w[1] == "back") c.key = eng::KeyCode::Back;
+            else if (w[1] == "menu") c.key = eng::KeyCode::Menu;
+            else error = "error: key: expects back or menu, got '" + w[1] + "'";
+            c.s1 = w[1];
+        }
+    } else if (c.name == "show" || c.name == "hide") {
+        if (args(1, "NAME")) name(1, kMaxName, "NAME", c.s1);
+    } else if (c.name == "tap") {
+        if (args(2, "NAME WIDGET") && name(1, kMaxName, "NAME", c.s1)) name(2, kMaxName, "WIDGET", c.s2);
+    } else if (c.name == "pref") {
+        if (args(1, "KEY")) name(1, kMaxKey, "KEY", c.s1);
+    } else if (c.name == "windows" || c.name == "state" || c.name == "quit" || c.name == "help") {
+        args(0, "no argument");
+    } else {
+        error = "error: unknown command '" + (validName(c.name, kMaxName) ? c.name : std::string("?")) + "' (try help)";
+    }
+    return c;
+}
+
+bool takesTime(const Command& c) { return (c.name == "wait" || c.name == "drag") && c.seconds > 0; }
+
+void touch(eng::TouchPhase phase, eng::Vec2 p) { eng::director().getEventDispatcher().dispatchTouch(phase, kTouchId, p); }
+
+std::string stateLine() {
+    std::string s = "none";
+    if (GameStateManager::exists())
+        if (auto& cur = GameStateManager::instance().get_state()) s = *cur;
+    auto& d = eng::director();
+    return "ok state " + s + " frame " + std::to_string(d.frameCount()) + " time " + eng::strfmt("%.2f", d.totalTime()) +
+           (d.isEnded() ? " ended" : "");
+}
+
+std::string oneLine(const std::string& v) {
+    std::string out;
+    for (unsigned char ch : v) {
+        if (ch == '\n') out += "\\n";
+        else if (ch == '\r') out += "\\r";
+        else if (ch < 0x20 || ch == 0x7f) out += eng::strfmt("\\x%02x", ch);
+        else out += char(ch);
+    }
+    return out;
+}
+
+// Every command that answers at once (timed ones with no duration included).
+std::string instant(const Command& c) {
+    auto& w = st().windows;
+    if (c.name == "help") return kHelp;
+    if (c.name == "state") return stateLine();
+    if (c.name == "quit") {
+        eng::director().end();
+        return "ok quit";
+    }
+    if (c.name == "wait") return "ok wait 0 (time " + eng::strfmt("%.2f", eng::director().totalTime()) + ")";
+    if (c.name == "touch") {
+        touch(eng::TouchPhase::Began, c.a);
+        touch(eng::TouchPhase::Ended, c.a);
+        return "ok touch " + num(c.a.x) + " " + num(c.a.y);
+    }
+    if (c.name == "drag") {
+        touch(eng::TouchPhase::Began, c.a);
+        touch(eng::TouchPhase::Moved, c.b);
+        touch(eng::TouchPhase::Ended, c.b);
+        return "ok drag " + num(c.a.x) + " " + num(c.a.y) + " " + num(c.b.x) + " " + num(c.b.y) + " 0";
+    }
+    if (c.name == "key") {
+        auto& ev = eng::director().getEventDispatcher();
+        ev.dispatchKey(c.key, true);
+        ev.dispatchKey(c.key, false);
+        return "ok key " + c.s1;
+    }
+    if (c.name == "pref") {
+        auto& p = eng::engine().prefs();
+        if (!p.has(c.s1)) return "ok pref " + c.s1 + " (absent)";
+        return "ok pref " + c.s1 + " = " + oneLine(p.getString(c.s1));
+    }
+    if (c.name == "windows") {
+        if (!w.shown) return "error: windows: the window manager gives no window list in this build";
+        std::string line = "ok windows";
+        auto shown = w.shown();
+        if (shown.empty()) line += " (none)";
+        for (auto& n : shown) line += " " + n;
+        return line;
+    }
+    if (c.name == "show" || c.name == "hide") {
+        auto& fn = c.name == "show" ? w.show : w.hide;
+        if (!fn) return "error: " + c.name + ": the window manager cannot be driven in this build";
+        if (!fn(c.s1)) return "error: " + c.name + ": no window named " + c.s1;
+        return "ok " + c.name + " " + c.s1;
+    }
+    if (c.name == "tap") {
+        if (!w.widgetCentre) return "error: tap: the window manager cannot be driven in this build";
+        auto at = w.widgetCentre(c.s1, c.s2);
+        if (!at) return "error: tap: no widget " + c.s2 + " in a shown window " + c.s1;
+        eng::Size win = eng::director().getWinSize();
+        if (at->x < 0 || at->y < 0 || at->x > win.width || at->y > win.height)
+            return "error: tap: " + c.s1 + " " + c.s2 + " is off the screen at " + num(at->x) + " " + num(at->y) +
+                   " (still moving in?)";
+        touch(eng::TouchPhase::Began, *at);
+        touch(eng::TouchPhase::Ended, *at);
+        return "ok tap " + c.s1 + " " + c.s2 + " at " + num(at->x) + " " + num(at->y);
+    }
+    return "error: unknown command";
+}
+
+eng::Vec2 lerp(eng::Vec2 a, eng::Vec2 b, double t) {
+    return eng::Vec2(float(a.x + (b.x - a.x) * t), float(a.y + (b.y - a.y) * t));
+}
+
+std::string timedAnswer(const Command& c) {
+    std::string t = " (time " + eng::strfmt("%.2f", eng::director().totalTime()) + ")";
+    if (c.name == "wait") return "ok wait " + num(c.seconds) + t;
+    return "ok drag " + num(c.a.x) + " " + num(c.a.y) + " " + num(c.b.x) + " " + num(c.b.y) + " " + num(c.seconds) + t;
+}
+
+// A timed command on the host of a scripted run.
+std::string stepped(const Command& c) {
+    auto& s = st();
+    s.stepping = true;
+    struct Reset {
+        ~Reset() { st().stepping = false; }
+    } reset;
+    auto& d = eng::director();
+    if (c.name == "wait") {
+        s.host->runFor(c.seconds);
+    } else {
+        touch(eng::TouchPhase::Began, c.a);
+        long frames = std::max(1L, long(std::lround(c.seconds / s.host->frameTime())));
+        for (long i = 1; i <= frames && !d.isEnded(); ++i) {
+            s.host->step();
+            touch(eng::TouchPhase::Moved, lerp(c.a, c.b, double(i) / double(frames)));
+        }
+        touch(eng::TouchPhase::Ended, c.b);
+    }
+    return timedAnswer(c) + (d.isEnded() ? " ended" : "");
+}
+
+std::string guarded(const std::function<std::string()>& fn, const std::string& name) {
+    try {
+        return fn();
+    } catch (const std::exception& e) {
+        return "error: " + name + ": " + e.what();
+    }
+}
+
+void pump();
+
+void finishTimed(const std::string& answer, const DebugConsole::Reply& reply) {
+    auto& s = st();
+    if (s.schedule && !s.engineLife.expired()) eng::director().getScheduler().unschedule(s.schedule);
+    s.schedule = 0;
+    s.busy = false;
+    if (reply) reply(answer);
+    pump();
+}
+
+// Starts a timed command inside the loop; it answers through reply later.
+void startTimed(const Command& c, DebugConsole::Reply reply) {
+    auto& s = st();
+    s.busy = true;
+    s.engineLife = eng::engineLifetime();
+    auto& sched = eng::director().getScheduler();
+    if (c.name == "wait") {
+        s.schedule = sched.schedule([c, reply](float) { finishTimed(timedAnswer(c), reply); }, c.seconds);
+        return;
+    }
+    touch(eng::TouchPhase::Began, c.a);
+    auto elapsed = std::make_shared<double>(0);
+    s.schedule = sched.schedule(
+        [c, reply, elapsed](float dt) {
+            *elapsed += dt;
+            if (*elapsed + 1e-9 < c.seconds) {
+                touch(eng::TouchPhase::Moved, lerp(c.a, c.b, *elapsed / c.seconds));
+                return;
+            }
+            touch(eng::TouchPhase::Moved, c.b);
+            touch(eng::TouchPhase::Ended, c.b);
+            finishTimed(timedAnswer(c), reply);
+        },
+        0);
+}
+
+void pump() {
+    auto& s = st();
+    while (!s.busy && !s.queue.empty()) {
+        Pending p = std::move(s.queue.front());
+        s.queue.pop_front();
+        std::string error;
+        Command c = parse(p.line, error);
+        if (!error.empty()) {
+            if (p.reply) p.reply(error);
+            continue;
+        }
+        if (takesTime(c)) {
+            std::string failed = guarded(
+                [&] {
+                    startTimed(c, p.reply);
+                    return std::string();
+                },
+                c.name);
+            if (!failed.empty() && p.reply) {
+                s.busy = false;
+                p.reply(failed);
+            }
+            continue;
+        }
+        std::string answer = guarded([&] { return instant(c); }, c.name);
+        if (p.reply) p.reply(answer);
+    }
+}
+
+}  // namespace
+
+std::string DebugConsole::execute(const std::string& line) {
+    std::string error;
+    Command c = parse(line, error);
+    if (!error.empty()) return error;
+    if (!eng::Engine::hasCurrent()) return "error: " + c.name + ": the game is not running";
+    if (takesTime(c)) {
+        auto& s = st();
+        if (!s.host) return "error: " + c.name + ": only a scripted run or the remote console lets the game run on";
+        if (s.stepping) return "error: " + c.name + ": the game is already running a command";
+        return guarded([&] { return stepped(c); }, c.name);
+    }
+    return guarded([&] { return instant(c); }, c.name);
+}
+
+void DebugConsole::submit(const std::string& line, Reply reply) {
+    auto& s = st();
+    // A queue left from an engine that has gone is dropped with it.
+    if (s.busy && s.engineLife.expired()) {
+        s.busy = false;
+        s.schedule = 0;
+        s.queue.clear();
+    }
+    s.queue.push_back({line, std::move(reply)});
+    if (!eng::Engine::hasCurrent()) {
+        auto p = std::move(s.queue.back());
+        s.queue.pop_back();
+        if (p.reply) p.reply("error: the game is not running");
+        return;
+    }
+    pump();
+}
+
+void DebugConsole::setHost(eng::FrameHost* host) { st().host = host; }
+
+void DebugConsole::setWindows(Windows w) { st().windows = std::move(w); }
+
+int runScript(eng::FrameHost& host, const std::string& file) {
+    std::ifstream in(file);
+    if (!in) {
+        std::cout << "error: the script " << file << " cannot be read" << std::endl;
+        return 1;
+    }
+    DebugConsole::setHost(&host);
+    struct Reset {
+        ~Reset() { DebugConsole::setHost(nullptr); }
+    } reset;
+    std::string line;
+    int n = 0;
+    while (std::getline(in, line)) {
+        ++n;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        auto w = words(line);
+        if (w.empty() || w[0][0] == '#') continue;
+        std::string answer = DebugConsole::execute(line);
+        std::cout << answer << std::endl;
+        if (DebugConsole::isError(answer)) {
+            std::cerr << "the script " << file << " stopped at line " << n << std::endl;
+            return 1;
+        }
+        if (w[0] == "quit") return 0;
+    }
+    return 0;
+}

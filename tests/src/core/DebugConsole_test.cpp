@@ -1,0 +1,217 @@
+#include "core/DebugConsole.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "GameFixture.hpp"
+
+namespace {
+
+// Records the touches and keys that reach the running scene.
+struct InputProbe {
+    std::vector<std::string> seen;
+    eng::TouchListenerPtr touch = eng::EventListenerTouchOneByOne::create();
+    eng::KeyListenerPtr keys = eng::EventListenerKeyboard::create();
+    std::shared_ptr<eng::Node> node = eng::Node::create();
+    explicit InputProbe(eng::Director& d) {
+        auto at = [](const char* what, eng::Touch& t) {
+            return eng::strfmt("%s %g %g", what, t.getLocation().x, t.getLocation().y);
+        };
+        touch->onTouchBegan = [this, at](eng::Touch& t) {
+            seen.push_back(at("began", t));
+            return true;
+        };
+        touch->onTouchMoved = [this, at](eng::Touch& t) { seen.push_back(at("moved", t)); };
+        touch->onTouchEnded = [this, at](eng::Touch& t) { seen.push_back(at("ended", t)); };
+        d.getEventDispatcher().addEventListenerWithFixedPriority(touch, -1);
+        keys->onKeyReleased = [this](int k) { seen.push_back("key " + std::to_string(k)); };
+        d.getRunningScene()->addChild(node);
+        d.getEventDispatcher().addEventListenerWithSceneGraphPriority(keys, node.get());
+    }
+};
+
+class Console : public GameFixture {
+protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        frames(1);  // the root scene runs
+    }
+    void TearDown() override {
+        DebugConsole::setHost(nullptr);
+        DebugConsole::setWindows({});
+        GameFixture::TearDown();
+    }
+    std::string run(const std::string& line) { return DebugConsole::execute(line); }
+    // Runs a script file, returning its exit code and what it printed.
+    int script(const std::string& text, std::string& out) {
+        auto file = dataDir->path() / "commands.txt";
+        std::ofstream(file) << text;
+        std::stringstream buf;
+        auto* old = std::cout.rdbuf(buf.rdbuf());
+        int code = runScript(*host, file.string());
+        std::cout.rdbuf(old);
+        out = buf.str();
+        return code;
+    }
+};
+
+TEST_F(Console, BadLinesAnswerAnErrorAndChangeNothing) {
+    InputProbe probe(director());
+    uint64_t frame = director().frameCount();
+    std::string before = prefs().getString("Single");
+    const char* bad[] = {
+        "",  "   ", "help me", "fly 1 2", "wait", "wait 1 2", "wait -1", "wait abc", "wait nan", "wait inf",
+        "wait 0x10", "wait 1e400", "wait 99999", "touch 10", "touch 10 20 30", "touch -1 5", "touch 5 641",
+        "touch 1137 5", "touch 1,5 2", "drag 0 0 10 10", "drag 0 0 10 10 -2", "drag 0 0 10 10 61", "key",
+        "key home", "key back menu", "show", "show a b", "tap Menu", "pref", "pref a b", "windows x", "state now",
+        "quit now",
+        // Nothing received is ever run as code.
+        "os.exit(1)", "print(\"x\")", "@hello", "require('x')", "rm -rf /", "$(reboot)",
+    };
+    for (const char* line : bad) {
+        std::string a = run(line);
+        EXPECT_TRUE(DebugConsole::isError(a)) << "'" << line << "' -> " << a;
+        EXPECT_EQ(a.find('\n'), std::string::npos);
+    }
+    EXPECT_TRUE(DebugConsole::isError(run(std::string("state\x01"))));
+    EXPECT_TRUE(DebugConsole::isError(run("pref " + std::string(2000, 'k'))));
+    EXPECT_TRUE(DebugConsole::isError(run("show bad\x7fname")));
+    EXPECT_TRUE(probe.seen.empty());
+    EXPECT_EQ(director().frameCount(), frame);
+    EXPECT_FALSE(director().isEnded());
+    EXPECT_EQ(prefs().getString("Single"), before);
+    EXPECT_EQ(run("fly"), "error: unknown command 'fly' (try help)");
+    EXPECT_EQ(run("wait x"), "error: wait: SECONDS must be a number from 0 to 3600, got 'x'");
+}
+
+TEST_F(Console, InstantCommands) {
+    InputProbe probe(director());
+    EXPECT_EQ(run("touch 100 200"), "ok touch 100 200");
+    EXPECT_EQ(run("key back"), "ok key back");
+    EXPECT_EQ(run("key menu"), "ok key menu");
+    EXPECT_EQ(run(" drag\t0 0 30 40 0 "), "ok drag 0 0 30 40 0");
+    EXPECT_EQ(probe.seen, (std::vector<std::string>{"began 100 200", "ended 100 200", "key 6", "key 18", "began 0 0",
+                                                    "moved 30 40", "ended 30 40"}));
+    EXPECT_EQ(run("state").rfind("ok state scene frame ", 0), 0u) << run("state");
+    prefs().setString("note", "two\nlines");
+    prefs().setInteger("count", 42);
+    EXPECT_EQ(run("pref note"), "ok pref note = two\\nlines");
+    EXPECT_EQ(run("pref count"), "ok pref count = 42");
+    EXPECT_EQ(run("pref nothing_here"), "ok pref nothing_here (absent)");
+    EXPECT_EQ(run("help").rfind("ok commands:", 0), 0u);
+    EXPECT_EQ(run("quit"), "ok quit");
+    EXPECT_TRUE(director().isEnded());
+}
+
+TEST_F(Console, WaitAndDragRunTheGameOnlyForAScriptedRun) {
+    InputProbe probe(director());
+    uint64_t frame = director().frameCount();
+    // From inside the loop (no scripted host) time cannot pass.
+    EXPECT_TRUE(DebugConsole::isError(run("wait 1")));
+    EXPECT_TRUE(DebugConsole::isError(run("drag 0 0 10 10 1")));
+    EXPECT_EQ(director().frameCount(), frame);
+    EXPECT_TRUE(probe.seen.empty());
+
+    DebugConsole::setHost(host.get());
+    EXPECT_EQ(run("wait 0"), "ok wait 0 (time " + eng::strfmt("%.2f", director().totalTime()) + ")");
+    EXPECT_EQ(run("wait 2").rfind("ok wait 2 (time ", 0), 0u);
+    EXPECT_EQ(director().frameCount(), frame + 120);
+    EXPECT_EQ(run("drag 0 0 60 0 0.05").rfind("ok drag 0 0 60 0 0.05", 0), 0u);
+    EXPECT_EQ(director().frameCount(), frame + 123);
+    EXPECT_EQ(probe.seen, (std::vector<std::string>{"began 0 0", "moved 20 0", "moved 40 0", "moved 60 0", "ended 60 0"}));
+}
+
+TEST_F(Console, WindowCommandsNeedTheWindowManager) {
+    for (const char* line : {"windows", "show Menu", "hide Menu", "tap Menu Button_16"})
+        EXPECT_TRUE(DebugConsole::isError(run(line))) << line;
+
+    std::vector<std::string> shown;
+    DebugConsole::Windows w;
+    w.show = [&](const std::string& n) {
+        if (n != "Menu" && n != "Shop") return false;
+        shown.push_back(n);
+        return true;
+    };
+    w.hide = [&](const std::string& n) { return std::erase(shown, n) > 0; };
+    w.shown = [&] { return shown; };
+    w.widgetCentre = [&](const std::string& win, const std::string& widget) -> std::optional<eng::Vec2> {
+        if (win == "Menu" && widget == "Button_16" && !shown.empty()) return eng::Vec2(568, 40);
+        if (win == "Menu" && widget == "Flying") return eng::Vec2(568, 1171);
+        return std::nullopt;
+    };
+    DebugConsole::setWindows(w);
+    InputProbe probe(director());
+    EXPECT_EQ(run("windows"), "ok windows (none)");
+    EXPECT_EQ(run("show Menu"), "ok show Menu");
+    EXPECT_EQ(run("show Shop"), "ok show Shop");
+    EXPECT_EQ(run("show Nowhere"), "error: show: no window named Nowhere");
+    EXPECT_EQ(run("windows"), "ok windows Menu Shop");
+    EXPECT_EQ(run("tap Menu Button_16"), "ok tap Menu Button_16 at 568 40");
+    EXPECT_EQ(run("tap Menu Button_99"), "error: tap: no widget Button_99 in a shown window Menu");
+    EXPECT_TRUE(DebugConsole::isError(run("tap Menu Flying")));
+    EXPECT_EQ(run("hide Shop"), "ok hide Shop");
+    EXPECT_EQ(run("windows"), "ok windows Menu");
+    EXPECT_EQ(probe.seen, (std::vector<std::string>{"began 568 40", "ended 568 40"}));
+}
+
+TEST_F(Console, SubmittedCommandsRunInOrderAndTimedOnesAnswerLater) {
+    InputProbe probe(director());
+    std::vector<std::string> answers;
+    auto reply = [&](const std::string& a) { answers.push_back(a); };
+    DebugConsole::submit("touch 1 1", reply);
+    DebugConsole::submit("wait 1", reply);
+    DebugConsole::submit("touch 2 2", reply);
+    DebugConsole::submit("nonsense", reply);
+    DebugConsole::submit("drag 0 0 10 0 0.5", reply);
+    DebugConsole::submit("state", reply);
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0], "ok touch 1 1");
+    seconds(0.9);
+    EXPECT_EQ(answers.size(), 1u);
+    seconds(0.2);
+    ASSERT_EQ(answers.size(), 4u);
+    EXPECT_EQ(answers[1].rfind("ok wait 1 (time ", 0), 0u);
+    EXPECT_EQ(answers[2], "ok touch 2 2");
+    EXPECT_EQ(answers[3], "error: unknown command 'nonsense' (try help)");
+    seconds(0.6);
+    ASSERT_EQ(answers.size(), 6u);
+    EXPECT_EQ(answers[4].rfind("ok drag 0 0 10 0 0.5", 0), 0u);
+    EXPECT_EQ(answers[5].rfind("ok state scene", 0), 0u);
+    EXPECT_EQ(probe.seen.front(), "began 1 1");
+    EXPECT_EQ(probe.seen[2], "began 2 2");
+    EXPECT_EQ(probe.seen[4], "began 0 0");
+    EXPECT_EQ(probe.seen.back(), "ended 10 0");
+}
+
+TEST_F(Console, ScriptsPrintEachAnswerAndStopAtTheFirstError) {
+    std::string out;
+    EXPECT_EQ(script("# a comment\n\nstate\nwait 0.5\npref first\ntouch 10 10\nkey back\n", out), 0);
+    std::istringstream lines(out);
+    std::vector<std::string> got;
+    for (std::string l; std::getline(lines, l);) got.push_back(l);
+    ASSERT_EQ(got.size(), 5u) << out;
+    EXPECT_EQ(got[0].rfind("ok state scene", 0), 0u);
+    EXPECT_EQ(got[1].rfind("ok wait 0.5", 0), 0u);
+    EXPECT_EQ(got[2], "ok pref first = 1");
+    EXPECT_EQ(got[3], "ok touch 10 10");
+    EXPECT_EQ(got[4], "ok key back");
+
+    uint64_t frame = director().frameCount();
+    EXPECT_EQ(script("wait 0.1\nbogus 1\nwait 5\n", out), 1);
+    EXPECT_EQ(director().frameCount(), frame + 6) << "nothing after the error runs";
+    EXPECT_EQ(out.substr(out.rfind("error")), "error: unknown command 'bogus' (try help)\n");
+
+    EXPECT_EQ(script("quit\nwait 5\n", out), 0);
+    EXPECT_EQ(out, "ok quit\n");
+    EXPECT_TRUE(director().isEnded());
+
+    std::stringstream buf;
+    auto* old = std::cout.rdbuf(buf.rdbuf());
+    EXPECT_EQ(runScript(*host, (dataDir->path() / "missing.txt").string()), 1);
+    std::cout.rdbuf(old);
+    EXPECT_EQ(buf.str().rfind("error: the script ", 0), 0u);
+}
+
+}  // namespace
