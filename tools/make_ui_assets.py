@@ -80,9 +80,7 @@ def spark(w, h):
 IMAGES = {
     # The count badge of every button.
     "CUI/emailNUM.png": (30, 30, disc((220, 30, 30, 255), (255, 255, 255, 255))),
-    # Currency and cost icons.
-    "CUI/game/ImageView/Stop/cash.png": (48, 48, disc((60, 170, 60, 255), (20, 90, 20, 255))),
-    "CUI/game/ImageView/Stop/gold.png": (48, 48, disc((240, 200, 40, 255), (150, 110, 10, 255))),
+    # The cost icons of the tip dialog (the item icons come with the item table's stand-ins).
     "CUI/game/ImageView/Stop/Arrow_16.png": (40, 48, arrow((90, 160, 230, 255))),
     "CUI/game/ImageView/Stop/Arrow_17.png": (40, 48, arrow((230, 120, 60, 255))),
     # Shared frames and buttons of the popups.
@@ -131,25 +129,7 @@ def tone(path, freq, seconds, rate=22050):
         w.writeframes(bytes(frames))
 
 
-def item_icons():
-    """The item pictures the item table names (icons and battle icons)."""
-    import re
-    src = os.path.join(ROOT, "..", "src", "data", "data_itemConfig.cpp")
-    if not os.path.exists(src):
-        return {}
-    names = sorted(set(re.findall(r'"([A-Za-z0-9_]+\.png)"', open(src, encoding="utf-8").read())))
-    out = {}
-    for n in names:
-        h = zlib.crc32(n.encode())
-        colour = (80 + h % 160, 80 + (h >> 8) % 160, 80 + (h >> 16) % 160, 255)
-        out["CUI/game/ImageView/Stop/" + n] = (48, 48, box(colour, (240, 240, 240, 255), 10, 2))
-    return out
-
-
 def main():
-    for path, (w, h, make) in item_icons().items():
-        if not os.path.exists(os.path.join(ROOT, path)):
-            png(path, w, h, make(w, h))
     for path, (w, h, make) in IMAGES.items():
         png(path, w, h, spark(w, h) if make is None else make(w, h))
     for path, (freq, seconds) in SOUNDS.items():

@@ -1,13 +1,11 @@
 #include "UI/UiSeams.hpp"
 
-#include <cstdlib>
-#include <map>
-
 #include "UI/Dlg/DlgGuide.hpp"
 #include "core/ResMgr.hpp"
 #include "data/data_gunConfig.hpp"
 #include "data/data_itemConfig.hpp"
 #include "data/data_levelConfig.hpp"
+#include "data/data_logUIConfigs.hpp"
 #include "manager/UserManager.hpp"
 #include "UI/LogServerManager.hpp"
 #include "engine/engine.hpp"
@@ -15,20 +13,11 @@
 
 UiSeams::UiSeams() {
     logIds = [](const std::string& name) -> std::optional<UiLogIds> {
-        static const std::map<std::string, UiLogIds> rows{
-            {"mainloading", {"id_1", "id_2"}},
-            {"Menu", {"id_31", "id_32"}},
-            {"Lottery", {"id_161", "id_162"}},
-            {"CDLPrompt", {"id_21", "id_22"}}};
-        auto it = rows.find(name);
-        if (it == rows.end()) return std::nullopt;
-        return it->second;
+        const LogUIConfig* r = data_logUIConfigs::find(name);
+        if (!r) return std::nullopt;
+        return UiLogIds{r->logID_o, r->logID_c};
     };
-    addLog = [](const std::string& id, long long value) {
-        // The sender takes the event's number for now ("id_31" -> 31).
-        int n = id.rfind("id_", 0) == 0 ? std::atoi(id.c_str() + 3) : 0;
-        LogServerManager::instance().addLog(n, std::to_string(value));
-    };
+    addLog = [](const std::string& id, long long value) { LogServerManager::instance().addLog(id, value); };
     panduan = [](const std::string& window) { DlgGuide::panduan(window); };
     item = [](int id) -> std::optional<UiItemInfo> {
         const ItemConfig* r = findItem(id);

@@ -2,8 +2,8 @@
 // What the UI framework calls outside itself, as replaceable hooks: the
 // design tables, the player state, the usage log, the tutorial check, the
 // wallet and the hub menu. Tests install their own. NOTE: a seam for the
-// wallet (Goldmode, addProp), the hub menu's setFont and the usage-event
-// table: their defaults stand in until those land.
+// wallet (Goldmode, addProp) and the hub menu's setFont: their defaults
+// stand in until those land.
 #include <array>
 #include <functional>
 #include <optional>
