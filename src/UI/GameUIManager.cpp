@@ -205,3 +205,14 @@ std::optional<eng::Vec2> GameUIManager::widget_centre(const std::string& window,
     eng::Size s = w->getContentSize();
     return w->convertToWorldSpace({s.width / 2, s.height / 2});
 }
+
+DebugConsole::Windows GameUIManager::consoleWindows() {
+    DebugConsole::Windows w;
+    w.show = [](const std::string& n) { return GameUIManager::instance().try_show_window(n); };
+    w.hide = [](const std::string& n) { return GameUIManager::instance().try_hide_window(n); };
+    w.shown = [] { return GameUIManager::instance().shown_window_names(); };
+    w.widgetCentre = [](const std::string& window, const std::string& widget) {
+        return GameUIManager::instance().widget_centre(window, widget);
+    };
+    return w;
+}

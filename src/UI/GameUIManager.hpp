@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "UI/Dlg/Dlgbase.hpp"
+#include "core/DebugConsole.hpp"
 #include "core/Singleton.hpp"
 #include "engine/geometry.hpp"
 
@@ -73,6 +74,9 @@ public:
     // The centre of a widget of a window on screen (design coordinates); nothing
     // when the window is not on the screen or has no such visible widget.
     std::optional<eng::Vec2> widget_centre(const std::string& window, const std::string& widgetName) const;
+    // The debug console's window commands over the window manager of the
+    // running game: DebugConsole::setWindows(GameUIManager::consoleWindows()).
+    static DebugConsole::Windows consoleWindows();
 
 private:
     void mark(const std::string& name, const DlgPtr& d);

@@ -52,7 +52,6 @@ void DlgBuyPro::setshow(std::any d) {
         queue_.push_back(std::move(d));
         return;
     }
-    open_ = true;
     pausedBattle_ = false;
     if (auto* m = GameSenceManager::current()) {
         m->gamePusefun();
@@ -73,12 +72,19 @@ void DlgBuyPro::readData(const BuyViewData& d) {
 }
 
 void DlgBuyPro::show() {
+    // Also a show without data (the debug console's) opens it: its buttons close it.
+    open_ = true;
     Dlgbase::show();
     initShowText();
     initShowUI();
 }
 
 void DlgBuyPro::initShowText() {
+    // A show of a shown popup draws its lines anew rather than twice.
+    for (auto& n : TableText) n->removeFromParent();
+    for (auto& n : TableSprite) n->removeFromParent();
+    TableText.clear();
+    TableSprite.clear();
     auto back = widget("ImageBack", widget("Image", Panel.get()).get());
     int n = int(TabelPro.size());
     for (int i = 1; i <= n; ++i) {

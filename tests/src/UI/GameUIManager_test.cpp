@@ -1,6 +1,10 @@
 // The window manager driving dialogs: first and later shows, setshow, hides,
 // usage events, tutorial checks, the shown set and the delayed hide.
+#include <fstream>
+#include <sstream>
+
 #include "UiGameFixture.hpp"
+#include "core/DebugConsole.hpp"
 
 class WindowManagerTest : public UiGameFixture {
 protected:
@@ -206,4 +210,57 @@ TEST_F(ConsoleDrivingTest, ShowTapWindowsAndHideOnTheConfirmBox) {
     EXPECT_TRUE(m.try_show_window("CSJPrompt"));
     EXPECT_TRUE(m.try_hide_window("CSJPrompt"));
     EXPECT_TRUE(m.shown_window_names().empty());
+}
+
+// The same through the debug console in a scripted run.
+class ConsoleScriptTest : public UiGameFixture {
+protected:
+    void TearDown() override {
+        DebugConsole::setHost(nullptr);
+        DebugConsole::setWindows({});
+        UiGameFixture::TearDown();
+    }
+    int script(const std::string& text, std::string& out) {
+        auto file = dataDir->path() / "ui-commands.txt";
+        std::ofstream(file) << text;
+        std::stringstream buf;
+        auto* old = std::cout.rdbuf(buf.rdbuf());
+        int code = runScript(*host, file.string());
+        std::cout.rdbuf(old);
+        out = buf.str();
+        return code;
+    }
+};
+
+TEST_F(ConsoleScriptTest, ShowTapWindowsAndHideOnThePopups) {
+    DebugConsole::setWindows(GameUIManager::consoleWindows());
+    std::string out;
+    int code = script(
+        "windows\n"
+        "show CPromptBox\n"
+        "wait 0.5\n"
+        "windows\n"
+        "tap CPromptBox Button_20\n"
+        "wait 1\n"
+        "windows\n"
+        "show CSJPrompt\n"
+        "tap CSJPrompt Button2\n"
+        "show buyView\n"
+        "windows\n"
+        "tap buyView Button_Clear\n"
+        "show CSJPrompt\n"
+        "hide CSJPrompt\n"
+        "windows\n",
+        out);
+    EXPECT_EQ(code, 0) << out;
+    for (const char* line : {"ok windows (none)", "ok show CPromptBox", "ok windows CPromptBox", "ok tap CPromptBox Button_20",
+                             "ok tap CSJPrompt Button2", "ok windows buyView", "ok tap buyView Button_Clear",
+                             "ok hide CSJPrompt"})
+        EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
+    EXPECT_TRUE(ui().shown_window_names().empty()) << out;
+    // Names the manager cannot serve answer errors.
+    std::string bad;
+    EXPECT_EQ(script("show Nowhere\n", bad), 1);
+    EXPECT_NE(bad.find("error: show: no window named Nowhere"), std::string::npos);
+    EXPECT_EQ(script("tap CPromptBox Button_20\n", bad), 1) << "the box is not on the screen";
 }
