@@ -6,11 +6,10 @@
 
 std::shared_ptr<ScrollBar> ScrollBar::create(const eng::ui::ScrollViewPtr& view) {
     auto b = std::make_shared<ScrollBar>();
-    const std::string base = "CUI/brackenvale/UIbase/";
-    b->ScrollBarbg = eng::Sprite::create(base + "ScrollBarbg.png");
+    b->ScrollBarbg = eng::Sprite::create("CUI/brackenvale/UIbase/ScrollBarbg.png");
     b->ScrollBarbg->setAnchorPoint({0.5f, 0});
     b->view = b->ScrollBarbg;
-    b->ScrollBarpoint = eng::Sprite::create(base + "ScrollBarpoint.png");
+    b->ScrollBarpoint = eng::Sprite::create("CUI/brackenvale/UIbase/ScrollBarpoint.png");
     b->ScrollBarpoint->setAnchorPoint({0.5f, 0.5f});
     eng::Size bar = b->ScrollBarbg->getContentSize(), thumb = b->ScrollBarpoint->getContentSize();
     b->ScrollBarpoint->setPosition(bar.width / 2, bar.height - thumb.height);
