@@ -9,6 +9,7 @@
 #include "config/Settings.hpp"
 #include "core/ClientWebSocket.hpp"
 #include "core/Singleton.hpp"
+#include "data/TotalData.hpp"
 #include "engine/engine.hpp"
 #include "utils/RequireEx.hpp"
 
@@ -55,5 +56,7 @@ void Dorivuraver::run(std::optional<uint64_t> seed) {
 
 void Dorivuraver::shutdown() {
     resetGameSingletons();
+    // Some tables live in singletons: a new run loads every table afresh.
+    TotalData::unload();
     RequireEx::forgetAll();
 }
