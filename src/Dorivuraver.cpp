@@ -7,7 +7,9 @@
 #include "GameStateManager.hpp"
 #include "Modules.hpp"
 #include "config/Settings.hpp"
+#include "core/ClientWebSocket.hpp"
 #include "core/Singleton.hpp"
+#include "data/TotalData.hpp"
 #include "engine/engine.hpp"
 #include "utils/RequireEx.hpp"
 
@@ -44,6 +46,8 @@ void Dorivuraver::run(std::optional<uint64_t> seed) {
         GameStateManager::instance().set_state("loading");
         eng::log("game test !!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!");
         e.director().setProjection(eng::Director::Projection::_2D);
+        // The remote debug console, when the settings name a loopback address.
+        ClientWebSocket::instance().init();
     } catch (const std::exception& ex) {
         error_traceback(ex.what());
         throw;
@@ -52,5 +56,7 @@ void Dorivuraver::run(std::optional<uint64_t> seed) {
 
 void Dorivuraver::shutdown() {
     resetGameSingletons();
+    // Some tables live in singletons: a new run loads every table afresh.
+    TotalData::unload();
     RequireEx::forgetAll();
 }

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+set -uo pipefail
+exe="$1"; here="$2"
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+cd "$dir"
+"$exe" --headless --data-dir "$dir/d" --script "$here/console_ok.script" > out.txt 2> err.txt
+rc=$?
+[ $rc -eq 0 ] || { echo "script exit $rc"; cat out.txt err.txt; exit 1; }
+want=("ok state scene frame 0 time 0.00" "ok wait 1.5 (time 1.50)" "ok touch 568 320"
+      "ok drag 100 100 400 300 0.5" "ok key back" "ok key menu" "ok pref GameFirst = 1" "ok pref Money = 3000"
+      "ok screenshot shot.png skipped" "ok state scene frame 120 time 2.00" "ok quit")
+for w in "${want[@]}"; do grep -qF -- "$w" out.txt || { echo "missing answer: $w"; cat out.txt; exit 1; }; done
+[ "$(wc -l < out.txt)" -eq 11 ] || { echo "quit must end the script"; cat out.txt; exit 1; }
+grep -q "BACK clicked!+" err.txt || { echo "the back key did not reach the key layer"; exit 1; }
+# An error line (unknown command, bad argument, unsafe file) ends the run with 1 and changes nothing after it.
+for bad in "fly 1 2" "wait soon" "touch 99999 1" "screenshot ../../x.png" "pref"; do
+  printf 'state\n%s\nstate\n' "$bad" > bad.script
+  "$exe" --headless --data-dir "$dir/d" --script bad.script > out.txt 2>/dev/null
+  rc=$?
+  [ $rc -eq 1 ] || { echo "'$bad': exit $rc, expected 1"; cat out.txt; exit 1; }
+  [ "$(grep -c '^error' out.txt)" -eq 1 ] && [ "$(wc -l < out.txt)" -eq 2 ] || { echo "'$bad': answers"; cat out.txt; exit 1; }
+done
+echo "console ok"
