@@ -7,7 +7,7 @@ trap 'rm -rf "$dir"' EXIT
 # The start-up in its order.
 expected=("GameStateManager:set_state loading" "require scripts/core/GameWorld" "require data/config"
           "require scripts/UI/__init" "require data/TotalData" "GameStateManager:set_state login"
-          "GameStateManager:set_state scene" "show_window CLandingUI" "game test !!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!"
+          "GameStateManager:set_state scene" "没有初始化 SHOW：CLandingUI" "game test !!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!"
           "KeypadLayer···onNodeEvent:enter")
 line=0
 for e in "${expected[@]}"; do

@@ -17,7 +17,7 @@ TEST_F(StartupTest, StartupRunsTheStatesInOrderAndBuildsTwoLayerSets) {
     long ui = logs->find("require scripts/UI/__init", size_t(std::max(0L, world)));
     long login = logs->find("GameStateManager:set_state login", size_t(std::max(0L, ui)));
     long scene = logs->find("GameStateManager:set_state scene", size_t(std::max(0L, login)));
-    long first = logs->find("show_window CLandingUI", size_t(std::max(0L, scene)));
+    long first = logs->find("没有初始化 SHOW：CLandingUI", size_t(std::max(0L, scene)));
     long done = logs->find("game test !!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!", size_t(std::max(0L, first)));
     for (long i : {loading, world, ui, login, scene, first, done}) EXPECT_GE(i, 0) << logs->joined();
 

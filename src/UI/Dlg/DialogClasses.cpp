@@ -1,0 +1,13 @@
+#include "UI/Dlg/DialogClasses.hpp"
+
+#include "UI/Dlg/DlgBuyPro.hpp"
+#include "UI/Dlg/DlgPromptBox.hpp"
+#include "UI/Dlg/DlgSJPrompt.hpp"
+#include "UI/GameUIManager.hpp"
+
+void registerDialogClasses(GameUIManager& m) {
+    // In the order of the module list; the screens' own classes join here as they land.
+    m.registerClass("CSJPrompt", DlgSJPrompt::create);
+    m.registerClass("buyView", DlgBuyPro::create);
+    m.registerClass("CPromptBox", DlgPromptBox::create);
+}

@@ -1,0 +1,60 @@
+#pragma once
+// The item claim popup "buyView": a few text lines, each optionally followed
+// by an item icon, and Left, Right and Close. Opening it pauses the battle.
+// A second opening while one is shown waits until the first is answered.
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "UI/Dlg/Dlgbase.hpp"
+#include "engine/sprite.hpp"
+
+struct BuyViewLine {
+    std::optional<std::string> String;
+    std::optional<std::string> Imagepath;  // under "CUI/game/ImageView/Stop/"
+};
+struct BuyViewData {
+    std::vector<BuyViewLine> TabelPro;
+    struct {
+        std::optional<std::string> LeftButtonString, RightButtonString;
+    } TabelUI;
+    std::function<void()> LeftCallBackFun;
+    std::function<void()> RightCallRightFun;
+};
+
+class DlgBuyPro : public Dlgbase {
+public:
+    static DlgPtr create(const WindowSpec& spec);
+    void setshow(std::any d) override;
+    void show() override;
+
+    void pressLeft();
+    void pressRight();
+    void pressClose();
+    // The estimated width of a text: a byte above 128 starts a character of
+    // three bytes counting the font size, any other byte half of it.
+    static float estimateWidth(const std::string& text, float size);
+    // The y of line i (1-based) of n.
+    static float lineY(int i, int n);
+
+    std::function<void()> LeftCallBackFun, RightCallBackFun;
+    std::vector<BuyViewLine> TabelPro;
+    BuyViewData TabelUIData;
+    std::vector<eng::NodePtr> TableText;
+    std::vector<eng::NodePtr> TableSprite;
+    GUIbuttonPtr leftButton, rightButton, closeButton;
+    bool isOpen() const { return open_; }
+    size_t waiting() const { return queue_.size(); }
+
+private:
+    void readData(const BuyViewData& d);
+    void initShowText();
+    void initShowUI();
+    void resumeIfPaused();
+    void _BuyEnd();
+    bool open_ = false;
+    bool pausedBattle_ = false;
+    std::deque<std::any> queue_;
+};

@@ -1,0 +1,57 @@
+#pragma once
+// What the UI framework calls outside itself, as replaceable hooks: the
+// design tables, the player state, the usage log, the tutorial check, the
+// wallet and the hub menu. Tests install their own. NOTE: a seam for the
+// wallet (Goldmode, addProp), the hub menu's setFont and the usage-event
+// table: their defaults stand in until those land.
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/Singleton.hpp"
+#include "engine/sprite.hpp"
+
+struct UiItemInfo {
+    std::string iconPng;   // under "CUI/game/ImageView/Stop/"
+    std::string fightPng;  // the battle icon, same folder
+    std::string itemName;
+};
+struct UiLevelInfo {
+    std::array<std::pair<int, long long>, 3> levelReward{};  // {item id, count}
+    std::vector<int> unlockItem;
+    std::vector<int> unlockGun;
+};
+struct UiGunInfo {
+    std::string name;
+    int levelMax = 0;
+};
+struct UiLogIds {
+    int open = 0, close = 0;
+};
+
+class UiSeams : public Singleton<UiSeams> {
+public:
+    UiSeams();
+    // The usage-event row of a window or tip key (data_logUIConfigs).
+    std::function<std::optional<UiLogIds>(const std::string&)> logIds;
+    // Adds a usage event (LogServerManager::addLog).
+    std::function<void(int id, const std::string& value)> addLog;
+    // The tutorial check after every show (DlgGuide::panduan).
+    std::function<void(const std::string& window)> panduan;
+    std::function<std::optional<UiItemInfo>(int)> item;
+    std::function<std::optional<UiLevelInfo>(int)> level;
+    std::function<std::optional<UiGunInfo>(int)> gun;
+    std::function<int()> playerLevel;
+    // The saved flag "DiaFirst".
+    std::function<void(bool)> setDiaFirst;
+    // A spend through the wallet without a callback; true when paid.
+    std::function<bool(int kind, long long amount)> Goldmode;
+    std::function<void(int id, long long count)> addProp;
+    // setFont of the hub menu's dialog.
+    std::function<void()> menuSetFont;
+    // GetUIFrame of the resource loader: a frame of a UI atlas.
+    std::function<eng::SpriteFramePtr(const std::string& atlas, const std::string& key)> uiFrame;
+};
