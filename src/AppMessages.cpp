@@ -1,5 +1,6 @@
 #include "AppMessages.hpp"
 
+#include "core/DebugConsole.hpp"
 #include "engine/engine.hpp"
 
 void AppMessages::OnQuit() {
@@ -14,8 +15,9 @@ void AppMessages::OnEnterForeground() {}
 
 void AppMessages::OnRemoteDebugger(const std::string& text) {
     eng::log(">" + text);
-    // There is no chat service and no script interpreter: the text is only logged
-    // here; the debug console's fixed command set is the one way to act on it.
+    // There is no chat service and no script interpreter: the text is read as one
+    // of the debug console's fixed commands, never run as code.
+    eng::log(DebugConsole::execute(text));
 }
 
 void AppMessages::before_require(const std::string&) {}

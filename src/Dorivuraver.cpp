@@ -7,6 +7,7 @@
 #include "GameStateManager.hpp"
 #include "Modules.hpp"
 #include "config/Settings.hpp"
+#include "core/ClientWebSocket.hpp"
 #include "core/Singleton.hpp"
 #include "engine/engine.hpp"
 #include "utils/RequireEx.hpp"
@@ -44,6 +45,8 @@ void Dorivuraver::run(std::optional<uint64_t> seed) {
         GameStateManager::instance().set_state("loading");
         eng::log("game test !!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!");
         e.director().setProjection(eng::Director::Projection::_2D);
+        // The remote debug console, when the settings name a loopback address.
+        ClientWebSocket::instance().init();
     } catch (const std::exception& ex) {
         error_traceback(ex.what());
         throw;

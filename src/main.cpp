@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "Dorivuraver.hpp"
+#include "core/DebugConsole.hpp"
 #include "config/Settings.hpp"
 #include "engine/engine.hpp"
 #include "engine/headless.hpp"
@@ -40,6 +41,7 @@ int main(int argc, char** argv) {
     std::string window;
     bool fullscreen = false;
     std::string screenshot;
+    std::string script;
     app.add_flag("--headless", headless, "run without a window (also the fallback when no display exists)");
     app.add_option("--seconds", seconds, "run N seconds of game time, then exit 0")->check(CLI::NonNegativeNumber);
     app.add_option("--data-dir", dataDir, "folder of the saved game (default $XDG_DATA_HOME/dorivuraver)");
@@ -48,6 +50,10 @@ int main(int argc, char** argv) {
     app.add_option("--window", window, "window size WxH (default 1136x640)");
     app.add_flag("--fullscreen", fullscreen, "run full screen");
     app.add_option("--screenshot", screenshot, "write a PNG of the last frame before exiting");
+    app.add_option("--script", script,
+                   "run the debug-console commands of FILE in order, print each answer, then exit "
+                   "(0, or 1 at the first error line)")
+        ->check(CLI::ExistingFile);
     app.footer(Settings::helpText());
     try {
         app.parse(argc, argv);
@@ -102,7 +108,8 @@ int main(int argc, char** argv) {
     int code = 0;
     try {
         Dorivuraver::run(seed);
-        if (seconds) host->runFor(*seconds);
+        if (!script.empty()) code = runScript(*host, script);
+        else if (seconds) host->runFor(*seconds);
         else host->runUntilEnded();
     } catch (const std::exception& e) {
         std::cerr << "dorivuraver: " << e.what() << "\n";

@@ -26,24 +26,27 @@ void PreferenceStore::close() {
     db_ = nullptr;
 }
 
-bool PreferenceStore::prepare() {
+bool PreferenceStore::prepare() { return prepareStore() == Opened::Ok; }
+
+PreferenceStore::Opened PreferenceStore::prepareStore() {
+    // The game is the store's only user while it runs: holding the file lock for
+    // the whole run spares two lock round trips per committed write.
     const char* schema =
+        "PRAGMA locking_mode=EXCLUSIVE;"
         "PRAGMA journal_mode=WAL;"
         "PRAGMA synchronous=NORMAL;"
-        "CREATE TABLE IF NOT EXISTS preferences(key TEXT PRIMARY KEY NOT NULL, value);";
+        "CREATE TABLE IF NOT EXISTS preferences(key TEXT PRIMARY KEY NOT NULL, value);"
+        "BEGIN EXCLUSIVE; COMMIT;"
+        "SELECT count(*) FROM preferences;";
     char* err = nullptr;
-    if (sqlite3_exec(db_, schema, nullptr, nullptr, &err) != SQLITE_OK) {
-        std::string e = err ? err : "unknown error";
+    int rc = sqlite3_exec(db_, schema, nullptr, nullptr, &err);
+    if (rc != SQLITE_OK) {
+        std::string e = err ? err : sqlite3_errstr(rc);
         sqlite3_free(err);
+        int code = rc & 0xff;
+        if (code == SQLITE_BUSY || code == SQLITE_LOCKED) return Opened::Busy;
         log("preference store " + path_.string() + ": " + e);
-        return false;
-    }
-    // A quick read proves the file is a usable store (a damaged file fails here).
-    if (sqlite3_exec(db_, "SELECT count(*) FROM preferences;", nullptr, nullptr, &err) != SQLITE_OK) {
-        std::string e = err ? err : "unknown error";
-        sqlite3_free(err);
-        log("preference store " + path_.string() + ": " + e);
-        return false;
+        return Opened::Broken;
     }
     if (sqlite3_prepare_v2(db_, "SELECT value FROM preferences WHERE key=?1", -1, &get_, nullptr) != SQLITE_OK ||
         sqlite3_prepare_v2(db_, "INSERT INTO preferences(key,value) VALUES(?1,?2) "
@@ -51,25 +54,23 @@ bool PreferenceStore::prepare() {
                            -1, &put_, nullptr) != SQLITE_OK ||
         sqlite3_prepare_v2(db_, "DELETE FROM preferences WHERE key=?1", -1, &del_, nullptr) != SQLITE_OK) {
         log("preference store " + path_.string() + ": " + sqlite3_errmsg(db_));
-        return false;
+        return Opened::Broken;
     }
-    return true;
+    return Opened::Ok;
 }
 
-bool PreferenceStore::openFile(const fs::path& file) {
+PreferenceStore::Opened PreferenceStore::openFile(const fs::path& file) {
     close();
     path_ = file;
     if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
         log("preference store " + file.string() + ": cannot be opened: " + (db_ ? sqlite3_errmsg(db_) : "?"));
         close();
-        return false;
+        return Opened::Broken;
     }
     sqlite3_busy_timeout(db_, 2000);
-    if (!prepare()) {
-        close();
-        return false;
-    }
-    return true;
+    Opened r = prepareStore();
+    if (r != Opened::Ok) close();
+    return r;
 }
 
 bool PreferenceStore::open(const fs::path& dir) {
@@ -77,7 +78,15 @@ bool PreferenceStore::open(const fs::path& dir) {
     std::error_code ec;
     fs::create_directories(dir, ec);
     fs::path file = dir / "prefs.sqlite3";
-    if (openFile(file)) return true;
+    Opened first = openFile(file);
+    if (first == Opened::Ok) return true;
+    if (first == Opened::Busy) {
+        // Another running game holds it: never touch a store that is in use.
+        log("preference store " + file.string() +
+            " is in use by another running game; this run keeps its settings in memory");
+        openInMemory();
+        return false;
+    }
     if (fs::exists(file, ec)) {
         // Keep the broken file for the player (never overwrite or delete it).
         auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
@@ -100,7 +109,7 @@ bool PreferenceStore::open(const fs::path& dir) {
         movedAside_ = aside;
         log("preference store " + file.string() + " is not a valid store; moved aside to " + aside.string() +
             " and started a new one");
-        if (openFile(file)) return true;
+        if (openFile(file) == Opened::Ok) return true;
     }
     log("preference store " + file.string() + ": no store could be opened; this run keeps its settings in memory");
     openInMemory();
@@ -183,10 +192,11 @@ bool PreferenceStore::has(const std::string& key) { return !std::holds_alternati
 void PreferenceStore::write(const std::string& key, int kind, int64_t i, double d, const std::string* s) {
     if (!put_) return;
     sqlite3_reset(put_);
-    sqlite3_bind_text(put_, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
+    // Both texts outlive the step (the statement is reset before we return).
+    sqlite3_bind_text(put_, 1, key.data(), int(key.size()), SQLITE_STATIC);
     if (kind == kInt) sqlite3_bind_int64(put_, 2, i);
     else if (kind == kReal) sqlite3_bind_double(put_, 2, d);
-    else sqlite3_bind_text(put_, 2, s->data(), int(s->size()), SQLITE_TRANSIENT);
+    else sqlite3_bind_text(put_, 2, s->data(), int(s->size()), SQLITE_STATIC);
     // Each statement is its own committed transaction (autocommit).
     int rc = sqlite3_step(put_);
     sqlite3_reset(put_);

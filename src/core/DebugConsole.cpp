@@ -22,7 +22,7 @@ constexpr int kTouchId = 0;
 
 const char* kHelp =
     "ok commands: wait SECONDS | touch X Y | drag X1 Y1 X2 Y2 SECONDS | key back|menu | show NAME | hide NAME | "
-    "tap NAME WIDGET | windows | pref KEY | state | quit | help";
+    "tap NAME WIDGET | windows | pref KEY | state | screenshot FILE | quit | help";
 
 struct Pending {
     std::string line;
@@ -59,6 +59,24 @@ bool parseNumber(const std::string& s, double& out) {
     const char* end = s.data() + s.size();
     auto [p, ec] = std::from_chars(s.data(), end, out);
     return ec == std::errc() && p == end && std::isfinite(out);
+}
+
+bool validName(const std::string& s, size_t max);
+
+// A picture file named by a script: a relative path to a .png that stays below
+// the working folder (no "..", no absolute path).
+bool validPictureFile(const std::string& s) {
+    if (!validName(s, 240) || s.front() == '/' || s.find('\\') != std::string::npos) return false;
+    if (s.size() < 5 || s.compare(s.size() - 4, 4, ".png") != 0) return false;
+    size_t i = 0;
+    while (i <= s.size()) {
+        size_t j = s.find('/', i);
+        if (j == std::string::npos) j = s.size();
+        std::string part = s.substr(i, j - i);
+        if (part == ".." || part.empty()) return false;
+        i = j + 1;
+    }
+    return true;
 }
 
 bool validName(const std::string& s, size_t max) {
@@ -145,6 +163,11 @@ Command parse(const std::string& line, std::string& error) {
         if (args(2, "NAME WIDGET") && name(1, kMaxName, "NAME", c.s1)) name(2, kMaxName, "WIDGET", c.s2);
     } else if (c.name == "pref") {
         if (args(1, "KEY")) name(1, kMaxKey, "KEY", c.s1);
+    } else if (c.name == "screenshot") {
+        if (args(1, "FILE")) {
+            if (validPictureFile(w[1])) c.s1 = w[1];
+            else error = "error: screenshot: FILE must be a relative path to a PNG picture below the working folder";
+        }
     } else if (c.name == "windows" || c.name == "state" || c.name == "quit" || c.name == "help") {
         args(0, "no argument");
     } else {
@@ -185,6 +208,12 @@ std::string instant(const Command& c) {
     if (c.name == "quit") {
         eng::director().end();
         return "ok quit";
+    }
+    if (c.name == "screenshot") {
+        eng::FrameHost* h = st().host;
+        if (!h || h->isHeadless()) return "ok screenshot " + c.s1 + " skipped (this run draws nothing)";
+        if (!h->saveScreenshot(c.s1)) return "error: screenshot: could not write " + c.s1;
+        return "ok screenshot " + c.s1;
     }
     if (c.name == "wait") return "ok wait 0 (time " + eng::strfmt("%.2f", eng::director().totalTime()) + ")";
     if (c.name == "touch") {
@@ -227,6 +256,10 @@ std::string instant(const Command& c) {
         if (!w.widgetCentre) return "error: tap: the window manager cannot be driven in this build";
         auto at = w.widgetCentre(c.s1, c.s2);
         if (!at) return "error: tap: no widget " + c.s2 + " in a shown window " + c.s1;
+        eng::Size win = eng::director().getWinSize();
+        if (at->x < 0 || at->y < 0 || at->x > win.width || at->y > win.height)
+            return "error: tap: " + c.s1 + " " + c.s2 + " is off the screen at " + num(at->x) + " " + num(at->y) +
+                   " (still moving in?)";
         touch(eng::TouchPhase::Began, *at);
         touch(eng::TouchPhase::Ended, *at);
         return "ok tap " + c.s1 + " " + c.s2 + " at " + num(at->x) + " " + num(at->y);

@@ -89,3 +89,21 @@ TEST(PrefsTest, ACorruptStoreIsMovedAsideAndANewOneStarts) {
     kept >> first;
     EXPECT_EQ(first, "this");
 }
+
+TEST(PrefsTest, AStoreInUseByAnotherRunningGameIsNeverMovedAside) {
+    LogCapture logs;
+    TempDir dir;
+    PreferenceStore first;
+    ASSERT_TRUE(first.open(dir.path()));
+    first.setInteger("Money", 3000);
+    PreferenceStore second;
+    EXPECT_FALSE(second.open(dir.path()));
+    EXPECT_FALSE(second.movedAside().has_value());
+    EXPECT_TRUE(logs.contains("in use by another running game"));
+    second.setInteger("Money", 1);  // kept in memory for that run only
+    EXPECT_EQ(first.getInteger("Money"), 3000);
+    first.close();
+    PreferenceStore again;
+    ASSERT_TRUE(again.open(dir.path()));
+    EXPECT_EQ(again.getInteger("Money"), 3000);
+}

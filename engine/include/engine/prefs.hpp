@@ -51,7 +51,9 @@ private:
     using Value = std::variant<Missing, int64_t, double, std::string>;
     const Value& read(const std::string& key);
     std::unordered_map<std::string, Value> cache_;
-    bool openFile(const std::filesystem::path& file);
+    enum class Opened { Ok, Busy, Broken };
+    Opened openFile(const std::filesystem::path& file);
+    Opened prepareStore();
     bool prepare();
     sqlite3_stmt* lookup(const std::string& key);  // stepped; caller resets
     void write(const std::string& key, int kind, int64_t i, double d, const std::string* s);

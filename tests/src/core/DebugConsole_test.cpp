@@ -138,6 +138,7 @@ TEST_F(Console, WindowCommandsNeedTheWindowManager) {
     w.shown = [&] { return shown; };
     w.widgetCentre = [&](const std::string& win, const std::string& widget) -> std::optional<eng::Vec2> {
         if (win == "Menu" && widget == "Button_16" && !shown.empty()) return eng::Vec2(568, 40);
+        if (win == "Menu" && widget == "Flying") return eng::Vec2(568, 1171);
         return std::nullopt;
     };
     DebugConsole::setWindows(w);
@@ -149,6 +150,7 @@ TEST_F(Console, WindowCommandsNeedTheWindowManager) {
     EXPECT_EQ(run("windows"), "ok windows Menu Shop");
     EXPECT_EQ(run("tap Menu Button_16"), "ok tap Menu Button_16 at 568 40");
     EXPECT_EQ(run("tap Menu Button_99"), "error: tap: no widget Button_99 in a shown window Menu");
+    EXPECT_TRUE(DebugConsole::isError(run("tap Menu Flying")));
     EXPECT_EQ(run("hide Shop"), "ok hide Shop");
     EXPECT_EQ(run("windows"), "ok windows Menu");
     EXPECT_EQ(probe.seen, (std::vector<std::string>{"began 568 40", "ended 568 40"}));
