@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "UI/LogServerManager.hpp"
 #include "data/data_achievementConfig.hpp"
 #include "data/data_globalConfig.hpp"
 #include "data/data_gunConfig.hpp"
+#include "data/data_logPlayerConfigs.hpp"
 #include "data/data_missionConfig.hpp"
 #include "data/data_partnerConfig.hpp"
 #include "engine/engine.hpp"
@@ -40,7 +42,13 @@ constexpr int kBonusByGrade[5] = {100, 50, 20, 0, 0};
 }  // namespace
 
 void reportPlayerStat(int row, int64_t value) {
-    eng::log(eng::strfmt("GameDataManager: player event row %d value %lld", row, static_cast<long long>(value)));
+    const LogPlayerConfig* r = data_logPlayerConfigs::find(row);
+    if (!r) {
+        eng::log(eng::strfmt("GameDataManager: no player event row %d; value %lld not reported", row,
+                             static_cast<long long>(value)));
+        return;
+    }
+    LogServerManager::instance().addLog(r->logID_o, value);
 }
 
 // --- working copies ---------------------------------------------------------

@@ -44,8 +44,7 @@ struct BattleStats {
 };
 
 // Reports a player statistic: the usage event of row `row` of the player
-// event table with the value.
-// NOTE: a seam until the usage-event tables land: it writes a debug line only.
+// event table with the value. A row the table lacks is logged, not sent.
 void reportPlayerStat(int row, int64_t value);
 
 class GameDataManager : public Singleton<GameDataManager> {
