@@ -8,6 +8,8 @@
 #include "Modules.hpp"
 #include "config/Settings.hpp"
 #include "core/ClientWebSocket.hpp"
+#include "core/DebugConsole.hpp"
+#include "UI/GameUIManager.hpp"
 #include "core/Singleton.hpp"
 #include "data/TotalData.hpp"
 #include "engine/engine.hpp"
@@ -46,7 +48,9 @@ void Dorivuraver::run(std::optional<uint64_t> seed) {
         GameStateManager::instance().set_state("loading");
         eng::log("game test !!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!");
         e.director().setProjection(eng::Director::Projection::_2D);
-        // The remote debug console, when the settings name a loopback address.
+        // The debug console drives the windows; the remote console runs when the
+        // settings name a loopback address.
+        DebugConsole::setWindows(GameUIManager::consoleWindows());
         ClientWebSocket::instance().init();
     } catch (const std::exception& ex) {
         error_traceback(ex.what());

@@ -1,5 +1,7 @@
 #include "UI/UiSeams.hpp"
 
+#include "manager/GameCom.hpp"
+
 #include "UI/Dlg/DlgGuide.hpp"
 #include "core/ResMgr.hpp"
 #include "data/data_gunConfig.hpp"
@@ -41,13 +43,8 @@ UiSeams::UiSeams() {
     };
     playerLevel = [] { return int(UserManager::instance().getlevel()); };
     setDiaFirst = [](bool on) { UserManager::instance().setDiaFirst(on); };
-    Goldmode = [](int kind, long long amount) {
-        eng::log(eng::strfmt("wallet not available: spend of %lld of item %d refused", amount, kind));
-        return false;
-    };
-    addProp = [](int id, long long count) {
-        eng::log(eng::strfmt("wallet not available: %lld of item %d not credited", count, id));
-    };
+    Goldmode = [](int kind, long long amount) { return GameCom::instance().Goldmode(kind, amount); };
+    addProp = [](int id, long long count) { GameCom::instance().addProp(id, count); };
     menuSetFont = [] {};
     uiFrame = [](const std::string& atlas, const std::string& key) -> eng::SpriteFramePtr {
         try {

@@ -1,9 +1,8 @@
 #pragma once
 // What the UI framework calls outside itself, as replaceable hooks: the
 // design tables, the player state, the usage log, the tutorial check, the
-// wallet and the hub menu. Tests install their own. NOTE: a seam for the
-// wallet (Goldmode, addProp) and the hub menu's setFont: their defaults
-// stand in until those land.
+// wallet and the hub menu. Tests install their own. NOTE: a seam for the hub
+// menu's setFont: its default stands in until the menu lands.
 #include <array>
 #include <functional>
 #include <optional>

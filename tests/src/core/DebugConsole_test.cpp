@@ -124,6 +124,7 @@ TEST_F(Console, WaitAndDragRunTheGameOnlyForAScriptedRun) {
 }
 
 TEST_F(Console, WindowCommandsNeedTheWindowManager) {
+    DebugConsole::setWindows({});  // as if no window manager were hooked up
     for (const char* line : {"windows", "show Menu", "hide Menu", "tap Menu Button_16"})
         EXPECT_TRUE(DebugConsole::isError(run(line))) << line;
 
