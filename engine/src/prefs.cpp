@@ -210,6 +210,20 @@ void PreferenceStore::write(const std::string& key, int kind, int64_t i, double 
     else cache_[key] = *s;
 }
 
+void PreferenceStore::begin() {
+    if (!db_) return;
+    if (batchDepth_++ == 0) sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr);
+}
+
+void PreferenceStore::end(bool commit) {
+    if (!db_ || batchDepth_ == 0) return;
+    if (--batchDepth_ > 0) return;
+    if (commit && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return;
+    if (commit) log("preference store " + path_.string() + ": commit failed: " + sqlite3_errmsg(db_));
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    cache_.clear();  // read back what the store really holds
+}
+
 void PreferenceStore::setBool(const std::string& key, bool v) { write(key, kInt, v ? 1 : 0, 0, nullptr); }
 void PreferenceStore::setInteger(const std::string& key, int64_t v) { write(key, kInt, v, 0, nullptr); }
 void PreferenceStore::setDouble(const std::string& key, double v) { write(key, kReal, 0, v, nullptr); }

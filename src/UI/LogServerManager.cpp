@@ -206,8 +206,11 @@ std::string LogServerManager::queueText(const Queue& q) const {
 }
 
 void LogServerManager::storeQueue(Queue& q) {
-    store().setString(q.storeKey, queueText(q));
-    store().setInteger(q.counterKey, q.counter);
+    // The queue and its counter go to the store together.
+    store().batch([&] {
+        store().setString(q.storeKey, queueText(q));
+        store().setInteger(q.counterKey, q.counter);
+    });
 }
 
 void LogServerManager::addSingleLog(const std::string& key, const eng::Json& value) {

@@ -107,3 +107,31 @@ TEST(PrefsTest, AStoreInUseByAnotherRunningGameIsNeverMovedAside) {
     ASSERT_TRUE(again.open(dir.path()));
     EXPECT_EQ(again.getInteger("Money"), 3000);
 }
+
+TEST(PrefsTest, ABatchCommitsAllOfItsWritesOrNone) {
+    LogCapture quiet;
+    TempDir dir;
+    {
+        PreferenceStore p;
+        ASSERT_TRUE(p.open(dir.path()));
+        p.batch([&] {
+            p.setString("Player", "{\"c1\":[]}");
+            p.setInteger("Player_indext", 4);
+        });
+        p.setInteger("Money", 10);
+        EXPECT_THROW(p.batch([&] {
+            p.setInteger("Money", 99);
+            p.setInteger("Gold", 5);
+            throw std::runtime_error("interrupted");
+        }),
+                     std::runtime_error);
+        EXPECT_EQ(p.getInteger("Money"), 10) << "a failed batch leaves nothing behind";
+        EXPECT_FALSE(p.has("Gold"));
+    }
+    PreferenceStore p;
+    ASSERT_TRUE(p.open(dir.path()));
+    EXPECT_EQ(p.getString("Player"), "{\"c1\":[]}");
+    EXPECT_EQ(p.getInteger("Player_indext"), 4);
+    EXPECT_EQ(p.getInteger("Money"), 10);
+    EXPECT_FALSE(p.has("Gold"));
+}

@@ -45,7 +45,24 @@ public:
     void setString(const std::string& key, const std::string& v);
     void remove(const std::string& key);
 
+    // Runs the setters inside fn as one committed write: all of them or none
+    // are in the store when batch returns. Batches may nest.
+    template <class F>
+    void batch(F&& fn) {
+        begin();
+        try {
+            fn();
+        } catch (...) {
+            end(false);
+            throw;
+        }
+        end(true);
+    }
+
 private:
+    void begin();
+    void end(bool commit);
+    int batchDepth_ = 0;
     // Write-through cache of what the store holds (the game is its only writer).
     struct Missing {};
     using Value = std::variant<Missing, int64_t, double, std::string>;
