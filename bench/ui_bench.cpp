@@ -6,6 +6,7 @@
 
 #include "Dorivuraver.hpp"
 #include "UI/GameUIManager.hpp"
+#include "BenchSupport.hpp"
 #include "engine/engine.hpp"
 #include "engine/headless.hpp"
 #include "engine/ui/layout_reader.hpp"
@@ -13,19 +14,8 @@
 namespace fs = std::filesystem;
 
 namespace {
-fs::path tempDir(const char* tag) {
-    std::random_device rd;
-    fs::path p = fs::temp_directory_path() / (std::string("dorivuraver-bench-") + tag + std::to_string(rd()));
-    fs::create_directories(p);
-    return p;
-}
-eng::Engine::Options options(const fs::path& data) {
-    eng::Engine::Options o;
-    o.dataDir = data;
-    o.clock = std::make_shared<eng::ManualClock>();
-    o.assetDirs = {DORI_ASSET_DIR};
-    return o;
-}
+using bench::options;
+using bench::tempDir;
 // The largest layout file the game ships.
 std::string largestLayout() {
     fs::path root(DORI_ASSET_DIR);
