@@ -31,9 +31,9 @@ std::string largestLayout() {
 
 class PlainDlg : public Dlgbase {
 public:
-    static DlgPtr make(const WindowSpec& spec) {
+    static DlgPtr make(const WindowSpec& row) {
         auto d = std::make_shared<PlainDlg>();
-        d->buildView(spec);
+        d->buildView(row);
         return d;
     }
 };

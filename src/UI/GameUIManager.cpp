@@ -38,7 +38,7 @@ const std::vector<WindowSpec>& GameUIManager::registry() {
     return rows;
 }
 
-const WindowSpec* GameUIManager::spec(const std::string& name) {
+const WindowSpec* GameUIManager::registryRow(const std::string& name) {
     for (auto& r : registry())
         if (r.name == name) return &r;
     return nullptr;
@@ -48,7 +48,7 @@ void GameUIManager::load() { registerDialogClasses(*this); }
 
 void GameUIManager::registerClass(const std::string& name, Factory f) {
     factories_[name] = f;
-    if (initialised_ && spec(name)) window_classes[name] = std::move(f);
+    if (initialised_ && registryRow(name)) window_classes[name] = std::move(f);
 }
 
 void GameUIManager::__init() {
@@ -71,7 +71,7 @@ DlgPtr GameUIManager::create_window(const std::string& name) {
         return nullptr;
     }
     if (window_instances.count(name)) return nullptr;
-    DlgPtr d = cls->second(*spec(name));
+    DlgPtr d = cls->second(*registryRow(name));
     if (!d) return nullptr;
     d->windowName = name;
     window_instances[name] = d;

@@ -33,7 +33,7 @@ public:
 
     // The fixed registry: window name, dialog class, layout file, colour layer.
     static const std::vector<WindowSpec>& registry();
-    static const WindowSpec* spec(const std::string& name);
+    static const WindowSpec* registryRow(const std::string& name);
 
     // Load-time work: the dialog classes register (the module list's last step).
     void load();

@@ -12,9 +12,9 @@ constexpr float kGap = 15;
 constexpr float kAreaHeight = 220;
 }  // namespace
 
-DlgPtr DlgBuyPro::create(const WindowSpec& spec) {
+DlgPtr DlgBuyPro::create(const WindowSpec& row) {
     auto d = std::make_shared<DlgBuyPro>();
-    d->buildView(spec, "Image_1");
+    d->buildView(row, "Image_1");
     std::weak_ptr<DlgBuyPro> self = d;
     auto call = [self](void (DlgBuyPro::*fn)()) {
         return [self, fn] {

@@ -26,7 +26,7 @@ struct BuyViewData {
 
 class DlgBuyPro : public Dlgbase {
 public:
-    static DlgPtr create(const WindowSpec& spec);
+    static DlgPtr create(const WindowSpec& row);
     void setshow(std::any d) override;
     void show() override;
 

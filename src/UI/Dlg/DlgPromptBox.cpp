@@ -6,9 +6,9 @@
 #include "config/effectAction_config.hpp"
 #include "engine/log.hpp"
 
-DlgPtr DlgPromptBox::create(const WindowSpec& spec) {
+DlgPtr DlgPromptBox::create(const WindowSpec& row) {
     auto d = std::make_shared<DlgPromptBox>();
-    d->buildView(spec);
+    d->buildView(row);
     eng::Vec2 place = d->Panel->getPosition();
     d->Action = FlyDispManager::createline(d->Panel, {place.x, 1500}, place, 0.4);
     std::weak_ptr<DlgPromptBox> self = d;

@@ -22,7 +22,7 @@ struct PromptBoxData {
 
 class DlgPromptBox : public Dlgbase {
 public:
-    static DlgPtr create(const WindowSpec& spec);
+    static DlgPtr create(const WindowSpec& row);
     void setshow(std::any d) override;
     void show() override;
     void onhide(Callback callback = {}, bool cleanup = false) override;

@@ -10,9 +10,9 @@ namespace {
 const std::string kIcons = "CUI/game/ImageView/Stop/";
 }
 
-DlgPtr DlgSJPrompt::create(const WindowSpec& spec) {
+DlgPtr DlgSJPrompt::create(const WindowSpec& row) {
     auto d = std::make_shared<DlgSJPrompt>();
-    d->buildView(spec);
+    d->buildView(row);
     d->Arma = eng::ArmatureNode::create("weapons", "CUI/WQanimation/");
     d->Arma->setPosition(395, 300);
     d->Arma->setScale(0.43f);

@@ -12,7 +12,7 @@
 
 class DlgSJPrompt : public Dlgbase {
 public:
-    static DlgPtr create(const WindowSpec& spec);
+    static DlgPtr create(const WindowSpec& row);
     ~DlgSJPrompt() override;
     void show() override;
     void onhide(Callback callback = {}, bool cleanup = false) override;

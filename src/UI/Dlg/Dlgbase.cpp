@@ -125,8 +125,8 @@ void Dlgbase::buildView(const std::string& layoutFile, eng::Color4B colour, cons
     if (!Panel) Panel = widget<eng::ui::Layout>(panelName);
 }
 
-void Dlgbase::buildView(const WindowSpec& spec, const std::string& panelName) {
-    buildView(spec.layout, spec.colour, panelName);
+void Dlgbase::buildView(const WindowSpec& row, const std::string& panelName) {
+    buildView(row.layout, row.colour, panelName);
 }
 
 GUIbuttonPtr Dlgbase::wrapButton(const std::string& name, std::function<void()> click, eng::Node* under) {

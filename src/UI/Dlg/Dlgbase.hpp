@@ -73,7 +73,7 @@ protected:
     // Colour layer of the window size positioned by its centre, holding the
     // layout centred as `_widget`; `Panel` is the layout's child `panelName`.
     void buildView(const std::string& layoutFile, eng::Color4B colour, const std::string& panelName = "Panel");
-    void buildView(const WindowSpec& spec, const std::string& panelName = "Panel");
+    void buildView(const WindowSpec& row, const std::string& panelName = "Panel");
     // Wraps a layout button with createGUIbutton and registers its enter hook.
     GUIbuttonPtr wrapButton(const std::string& name, std::function<void()> click, eng::Node* under = nullptr);
     // Calls a member only while the dialog lives.

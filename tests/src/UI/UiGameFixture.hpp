@@ -45,11 +45,11 @@ public:
     JournalDlg(std::vector<std::string>& j, double delay) : journal_(j), delay_(delay) {}
     static GameUIManager::Factory factory(std::vector<std::string>& j, double delay = 0,
                                           std::function<void(JournalDlg&)> onShow = {}) {
-        return [&j, delay, onShow](const WindowSpec& spec) {
+        return [&j, delay, onShow](const WindowSpec& row) {
             auto d = std::make_shared<JournalDlg>(j, delay);
-            d->buildView(spec);
+            d->buildView(row);
             d->onShow_ = onShow;
-            j.push_back("create " + spec.name);
+            j.push_back("create " + row.name);
             return d;
         };
     }
