@@ -3,6 +3,7 @@
 #include "config/Settings.hpp"
 #include "engine/engine.hpp"
 #include "engine/package.hpp"
+#include "net/updateUI.hpp"
 
 UpdateDownloader::UpdateDownloader() = default;
 UpdateDownloader::~UpdateDownloader() = default;
@@ -38,6 +39,7 @@ bool UpdateDownloader::start() {
         };
         downloader_->onProgress = [this](int p) {
             eng::log(eng::strfmt("downloading %d%%", p));
+            updateUI::instance().Updata(p);
             if (onProgress) onProgress(p);
         };
         downloader_->onSuccess = [](const std::string&) { eng::log("downloading ok"); };

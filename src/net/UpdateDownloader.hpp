@@ -31,7 +31,7 @@ public:
     // an update is under way.
     bool start();
 
-    // Progress in percent goes here as well as to the log (the update screen).
+    // Progress in percent goes to the log, the update screen and here.
     std::function<void(int percent)> onProgress;
 
 private:

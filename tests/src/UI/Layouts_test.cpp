@@ -11,7 +11,7 @@ namespace {
 // A path of names: each found below the one before it.
 struct Lookup {
     std::string path;
-    enum Kind { Any, Button, Text, Image } kind = Any;
+    enum Kind { Any, Button, Text, Image, Bar } kind = Any;
 };
 
 const std::map<std::string, std::vector<Lookup>>& lookups() {
@@ -42,6 +42,8 @@ const std::map<std::string, std::vector<Lookup>>& lookups() {
           {"Panel/Image_pro_down/Label_lock", L::Text}, {"Panel/Image_pro_down/Image_02"},
           {"Panel/Image_pro_down/Image_02/weapon_name", L::Text}, {"Button2", L::Button}, {"Button1", L::Button}}},
         {"CUI/bad.json", {{"bad_Panel"}}},
+        {"CUI/UpdateUIbg/UpdateUIbg.json",
+         {{"Button_ok", L::Button}, {"Button_no", L::Button}, {"Label_loading", L::Text}, {"Loading", L::Bar}}},
     };
     return t;
 }
@@ -51,6 +53,7 @@ bool kindOk(eng::Node* n, Lookup::Kind k) {
         case Lookup::Button: return dynamic_cast<eng::ui::Button*>(n) != nullptr;
         case Lookup::Text: return dynamic_cast<eng::ui::Text*>(n) != nullptr;
         case Lookup::Image: return dynamic_cast<eng::ui::ImageView*>(n) != nullptr;
+        case Lookup::Bar: return dynamic_cast<eng::ui::LoadingBar*>(n) != nullptr;
         default: return true;
     }
 }
@@ -68,7 +71,7 @@ TEST_F(LayoutFilesTest, EveryShippedLayoutReads) {
         EXPECT_NO_THROW(eng::ui::readLayout(rel)) << rel;
         ++files;
     }
-    EXPECT_EQ(files, 24) << "23 windows (two share a layout) and the tip dialog";
+    EXPECT_EQ(files, 25) << "23 windows (two share a layout), the tip dialog and the update screen";
     // Nothing a layout names is missing.
     logs->clear();
     for (auto& e : fs::recursive_directory_iterator(root / "CUI"))
