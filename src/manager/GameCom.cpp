@@ -103,8 +103,8 @@ bool GameCom::Goldmode(int kind, int64_t amount, Callback cb) {
             return true;
         }
         default:
+            // Nothing to spend, so nothing to answer either.
             eng::log(eng::strfmt("GameCom:Goldmode: unknown kind %d; nothing spent", kind));
-            answer(cb, "0");
             return false;
     }
     answer(cb, "0");

@@ -28,8 +28,9 @@ public:
 
     // Kinds 1 and 2 spend at once; kinds 3 and 4 (a medkit or grenade pack
     // priced in gold bricks) ask in the confirm box first and return true
-    // before the answer. A short balance, an unknown kind or a negative
-    // amount spends nothing, opens no box, answers "0" and returns false.
+    // before the answer. A short balance or a negative amount spends
+    // nothing, opens no box, answers "0" and returns false; an unknown kind
+    // spends nothing, answers nothing and returns false.
     bool Goldmode(int kind, int64_t amount, Callback cb = {});
     // Asks in the confirm box with the caller's label, then spends dollars
     // (kind 1) or gold bricks (kind 2). NO answers nothing.

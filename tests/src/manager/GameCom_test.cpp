@@ -93,7 +93,7 @@ TEST_F(WalletTest, ImmediateSpendsAnswerBeforeTheyReturnAndReportOnlyDollars) {
         {"gold bricks short", 2, 6, 3000, 5, false, "cb 0|return", 3000, 5, std::nullopt, nullptr},
         {"medkit pack short: no box", 3, 30, 3000, 29, false, "cb 0|return", 3000, 29, std::nullopt, nullptr},
         {"grenade pack short: no box", 4, 30, 3000, 0, false, "cb 0|return", 3000, 0, std::nullopt, nullptr},
-        {"unknown kind", 7, 10, 3000, 50, false, "cb 0|return", 3000, 50, std::nullopt, "unknown kind 7"},
+        {"unknown kind: no answer", 7, 10, 3000, 50, false, "return", 3000, 50, std::nullopt, "unknown kind 7"},
         {"negative dollars", 1, -5, 3000, 50, false, "cb 0|return", 3000, 50, std::nullopt, "negative amount -5"},
         {"negative gold bricks", 2, -5, 3000, 50, false, "cb 0|return", 3000, 50, std::nullopt, "negative amount -5"},
     };
