@@ -185,12 +185,25 @@ void UserManager::applyDailyResets(int today) {
 
 bool UserManager::getOpenGameFirst() { return getB("GameFirst"); }
 void UserManager::setOpenGameFirst(bool on) { setB("GameFirst", on); }
-bool UserManager::getBgSongState() { return getB("BgSong"); }
+// An absent switch reads off, and says so.
+bool UserManager::getBgSongState() {
+    if (!store().has("BgSong")) {
+        eng::log("BgSong state is nil");
+        return false;
+    }
+    return getB("BgSong");
+}
 void UserManager::setBgSongState(bool on) {
     setB("BgSong", on);
     AudioManager::instance().set_is_play_music(on);
 }
-bool UserManager::getSoundState() { return getB("Sound"); }
+bool UserManager::getSoundState() {
+    if (!store().has("Sound")) {
+        eng::log("Sound state is nil");
+        return false;
+    }
+    return getB("Sound");
+}
 void UserManager::setSoundState(bool on) {
     setB("Sound", on);
     AudioManager::instance().set_play_sound_effect(on);

@@ -99,6 +99,20 @@ TEST_F(UserManagerTest, TheSwitchSettersAlsoSetTheAudioSwitches) {
     EXPECT_TRUE(AudioManager::instance().is_play_music());
 }
 
+TEST_F(UserManagerTest, AnAbsentSwitchReadsOffWithADebugLine) {
+    ASSERT_FALSE(prefs().has("BgSong"));
+    EXPECT_FALSE(user().getBgSongState());
+    EXPECT_FALSE(user().getSoundState());
+    EXPECT_TRUE(logs->contains("BgSong state is nil")) << logs->joined();
+    EXPECT_TRUE(logs->contains("Sound state is nil")) << logs->joined();
+    logs->clear();
+    user().setBgSongState(true);
+    user().setSoundState(false);
+    EXPECT_TRUE(user().getBgSongState());
+    EXPECT_FALSE(user().getSoundState());
+    EXPECT_FALSE(logs->contains("state is nil")) << logs->joined();
+}
+
 TEST_F(UserManagerTest, KeysAreReadAndWrittenAtOnceWithoutACache) {
     user().setluckmout(3, 0);
     EXPECT_EQ(prefs().getInteger("Luckmout3"), 0);
