@@ -320,7 +320,14 @@ int GameDataManager::getTaskNum() {
 void GameDataManager::setCJAchievement() {
     Achievement.clear();
     for (const AchievementConfig& a : data_achievementConfigs()) {
-        const int state = at(chievement, a.id, 0);
+        int state = at(chievement, a.id, 0);
+        if (state < 0 || state > 2) {
+            // A state the game never writes is read as never reached, so it can be reached again.
+            eng::log(eng::strfmt("GameDataManager:setCJAchievement: achievement %d has state %d; read as 0", a.id,
+                                 state));
+            state = 0;
+            placeAt(chievement, a.id, 0) = 0;
+        }
         double percent = 0;
         if (state == 0) {
             switch (a.type) {

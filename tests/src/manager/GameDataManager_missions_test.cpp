@@ -197,6 +197,22 @@ TEST_F(MissionsTest, AchievementProgressAndReachedStates) {
     EXPECT_EQ(&gdm().getachievement(), &gdm().getchievement());
 }
 
+TEST_F(MissionsTest, AnAchievementStateOutOfRangeReadsNeverReached) {
+    user().setkillZombies(20);
+    user().setkillboss(1);
+    IntList states(28, 0);
+    states[11] = 7;   // achievement 12 (50 kills)
+    states[16] = -1;  // achievement 17 (one boss)
+    user().setachievement(states);
+    gdm().LoadData();
+    gdm().setCJAchievement();
+    EXPECT_DOUBLE_EQ(gdm().getAchievement().at(12), 40);
+    EXPECT_EQ(gdm().getchievement()[11], 0);
+    EXPECT_EQ(gdm().getchievement()[16], 1);
+    EXPECT_EQ(gdm().getchievementNum(), 2);  // 11 (one kill) and 17
+    EXPECT_TRUE(logs->contains("achievement 12 has state 7")) << logs->joined();
+}
+
 TEST_F(MissionsTest, NewGunAndPartnerBadges) {
     user().setlevel(5);
     user().setLock({1, 1, 0, 0, 0, 0, 0, 0, 0, 0});
