@@ -78,6 +78,18 @@ void DlgPromptBox::out(const std::string& which) {
 }
 
 void DlgPromptBox::onhide(Callback callback, bool) {
+    // However the closing began, a press during it answers nothing.
+    bopen = false;
+    if (closing_) {
+        // A second hide while closing: the running wait ends both, the answer
+        // already fixed included.
+        Callback first = std::move(pendingClose_);
+        pendingClose_ = [first, callback] {
+            if (first) first();
+            if (callback) callback();
+        };
+        return;
+    }
     if (Action) Action->reverse();
     closing_ = true;
     pendingClose_ = std::move(callback);
