@@ -72,6 +72,9 @@ void DlgPromptBox::out(const std::string& which) {
     bopen = false;
     // The answer is fixed at the press; a later opening does not change it.
     std::function<void()> answer = which == "ok" ? CallbuttonOK : CallbuttonNO;
+    // Spent: a later show without a request (the console's) must not run it again.
+    CallbuttonOK = nullptr;
+    CallbuttonNO = nullptr;
     GameUIManager::instance().hide_window("CPromptBox", [answer] {
         if (answer) answer();
     });

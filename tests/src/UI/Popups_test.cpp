@@ -152,6 +152,19 @@ TEST_F(PromptBoxTest, AHideFromOutsideClosesLikeAPressAndKeepsTheFixedAnswer) {
     EXPECT_FALSE(box->view->getParent());
 }
 
+TEST_F(PromptBoxTest, AShowWithoutARequestDoesNotRunTheLastAnswerAgain) {
+    open(request("A"));
+    journal.clear();
+    tapWidget("CPromptBox", "Button_20");
+    seconds(1);
+    ui().show_window("CPromptBox");  // as the console's show does
+    seconds(0.5);
+    tapWidget("CPromptBox", "Button_20");
+    seconds(1);
+    EXPECT_EQ(joined(), "ok A detached");
+    EXPECT_FALSE(box->view->getParent());
+}
+
 TEST_F(PromptBoxTest, ThePanelFliesInFromAboveAndBackWhenTheHideBegins) {
     eng::Node* panel = box->Panel.get();
     float placeY = box->Action->target.y;
