@@ -16,6 +16,6 @@ void ServerConfig::load() {
     host = host.substr(0, host.find_first_of(":/"));
     _CONFIG_HOST = host;
     _CONFIG_PORT = int(s.getInt("game_server_port"));
-    _CONFIG_ACCOUNT = s.getString("account");
+    _CONFIG_ACCOUNT = s.getString("server_account");
     _CONFIG_PASSWD = s.getString("game_server_password");
 }
