@@ -79,12 +79,16 @@ void DlgBuyPro::show() {
     initShowUI();
 }
 
-void DlgBuyPro::initShowText() {
-    // A show of a shown popup draws its lines anew rather than twice.
+void DlgBuyPro::clearLines() {
     for (auto& n : TableText) n->removeFromParent();
     for (auto& n : TableSprite) n->removeFromParent();
     TableText.clear();
     TableSprite.clear();
+}
+
+void DlgBuyPro::initShowText() {
+    // A show of a shown popup draws its lines anew rather than twice.
+    clearLines();
     auto back = widget("ImageBack", widget("Image", Panel.get()).get());
     int n = int(TabelPro.size());
     for (int i = 1; i <= n; ++i) {
@@ -152,10 +156,7 @@ void DlgBuyPro::pressClose() {
 void DlgBuyPro::_BuyEnd() {
     LeftCallBackFun = nullptr;
     RightCallBackFun = nullptr;
-    for (auto& n : TableText) n->removeFromParent();
-    for (auto& n : TableSprite) n->removeFromParent();
-    TableText.clear();
-    TableSprite.clear();
+    clearLines();
     open_ = false;
     auto keep = shared_from_this();
     GameUIManager::instance().hide_window("buyView");
@@ -164,4 +165,17 @@ void DlgBuyPro::_BuyEnd() {
         queue_.pop_front();
         GameUIManager::instance().setshow_window("buyView", std::move(next));
     }
+}
+
+void DlgBuyPro::onhide(Callback callback, bool cleanup) {
+    if (open_) {
+        // Left open, the popup would hold every later gift in its queue for good;
+        // the gifts waiting behind it belong to the battle it was shown over.
+        open_ = false;
+        LeftCallBackFun = nullptr;
+        RightCallBackFun = nullptr;
+        clearLines();
+        queue_.clear();
+    }
+    Dlgbase::onhide(std::move(callback), cleanup);
 }

@@ -29,6 +29,9 @@ public:
     static DlgPtr create(const WindowSpec& row);
     void setshow(std::any d) override;
     void show() override;
+    // A hide that does not come from its buttons (a window manager sweep, the
+    // console) ends the opening unanswered, with the gifts waiting behind it.
+    void onhide(Callback callback = {}, bool cleanup = false) override;
 
     void pressLeft();
     void pressRight();
@@ -53,6 +56,7 @@ private:
     void initShowText();
     void initShowUI();
     void resumeIfPaused();
+    void clearLines();
     void _BuyEnd();
     bool open_ = false;
     bool pausedBattle_ = false;

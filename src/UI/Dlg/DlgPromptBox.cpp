@@ -72,12 +72,27 @@ void DlgPromptBox::out(const std::string& which) {
     bopen = false;
     // The answer is fixed at the press; a later opening does not change it.
     std::function<void()> answer = which == "ok" ? CallbuttonOK : CallbuttonNO;
+    // Spent: a later show without a request (the console's) must not run it again.
+    CallbuttonOK = nullptr;
+    CallbuttonNO = nullptr;
     GameUIManager::instance().hide_window("CPromptBox", [answer] {
         if (answer) answer();
     });
 }
 
 void DlgPromptBox::onhide(Callback callback, bool) {
+    // However the closing began, a press during it answers nothing.
+    bopen = false;
+    if (closing_) {
+        // A second hide while closing: the running wait ends both, the answer
+        // already fixed included.
+        Callback first = std::move(pendingClose_);
+        pendingClose_ = [first, callback] {
+            if (first) first();
+            if (callback) callback();
+        };
+        return;
+    }
     if (Action) Action->reverse();
     closing_ = true;
     pendingClose_ = std::move(callback);

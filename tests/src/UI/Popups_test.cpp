@@ -131,6 +131,40 @@ TEST_F(PromptBoxTest, AnAnswerReopeningTheBoxShowsTheNewRequestMissingFieldsKeep
     EXPECT_EQ(joined(), "ok A | no B");
 }
 
+TEST_F(PromptBoxTest, AHideFromOutsideClosesLikeAPressAndKeepsTheFixedAnswer) {
+    // Hidden by the window manager before any press: a press during the closing answers nothing.
+    open(request("A"));
+    journal.clear();
+    ui().hide_window("CPromptBox");
+    tapWidget("CPromptBox", "Button_20");
+    seconds(1);
+    EXPECT_EQ(joined(), "");
+    EXPECT_FALSE(box->view->getParent());
+    // Hidden again while a press is closing it: the pressed answer still comes, once.
+    open(request("B"));
+    tapWidget("CPromptBox", "Button_20");
+    seconds(0.3);
+    int hidden = 0;
+    ui().hide_window("CPromptBox", [&] { ++hidden; });
+    seconds(1);
+    EXPECT_EQ(joined(), "ok B detached");
+    EXPECT_EQ(hidden, 1);
+    EXPECT_FALSE(box->view->getParent());
+}
+
+TEST_F(PromptBoxTest, AShowWithoutARequestDoesNotRunTheLastAnswerAgain) {
+    open(request("A"));
+    journal.clear();
+    tapWidget("CPromptBox", "Button_20");
+    seconds(1);
+    ui().show_window("CPromptBox");  // as the console's show does
+    seconds(0.5);
+    tapWidget("CPromptBox", "Button_20");
+    seconds(1);
+    EXPECT_EQ(joined(), "ok A detached");
+    EXPECT_FALSE(box->view->getParent());
+}
+
 TEST_F(PromptBoxTest, ThePanelFliesInFromAboveAndBackWhenTheHideBegins) {
     eng::Node* panel = box->Panel.get();
     float placeY = box->Action->target.y;
@@ -269,6 +303,24 @@ TEST_F(BuyViewTest, ASecondGiftWaitsForTheFirstAnswer) {
     EXPECT_EQ(popup()->TableText.size(), 2u);
     tapWidget("buyView", "Button_Left");
     EXPECT_EQ(journal.back(), "take B");
+    EXPECT_FALSE(ui().get_win_status("buyView"));
+}
+
+TEST_F(BuyViewTest, AHideFromOutsideEndsTheOpeningSoTheNextGiftShows) {
+    ui().setshow_window("buyView", gift("A"));
+    ui().setshow_window("buyView", gift("B"));
+    frames(1);
+    ui().hide_window("buyView");
+    EXPECT_TRUE(popup()->TableText.empty());
+    EXPECT_EQ(popup()->waiting(), 0u) << "what waited belonged to the battle it was shown over";
+    ui().setshow_window("buyView", gift("C"));
+    frames(1);
+    EXPECT_TRUE(ui().get_win_status("buyView"));
+    EXPECT_TRUE(popup()->view->getParent());
+    EXPECT_EQ(popup()->TableText.size(), 2u);
+    journal.clear();
+    tapWidget("buyView", "Button_Left");
+    EXPECT_EQ(joined(), "resume | take C");
     EXPECT_FALSE(ui().get_win_status("buyView"));
 }
 
