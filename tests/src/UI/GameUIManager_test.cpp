@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "ConsoleScript.hpp"
 #include "UiGameFixture.hpp"
 #include "core/DebugConsole.hpp"
 
@@ -221,14 +222,7 @@ protected:
         UiGameFixture::TearDown();
     }
     int script(const std::string& text, std::string& out) {
-        auto file = dataDir->path() / "ui-commands.txt";
-        std::ofstream(file) << text;
-        std::stringstream buf;
-        auto* old = std::cout.rdbuf(buf.rdbuf());
-        int code = runScript(*host, file.string());
-        std::cout.rdbuf(old);
-        out = buf.str();
-        return code;
+        return runConsoleScript(*host, dataDir->path() / "ui-commands.txt", text, out);
     }
 };
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ConsoleScript.hpp"
+
 #include <fstream>
 #include <sstream>
 
@@ -46,14 +48,7 @@ protected:
     std::string run(const std::string& line) { return DebugConsole::execute(line); }
     // Runs a script file, returning its exit code and what it printed.
     int script(const std::string& text, std::string& out) {
-        auto file = dataDir->path() / "commands.txt";
-        std::ofstream(file) << text;
-        std::stringstream buf;
-        auto* old = std::cout.rdbuf(buf.rdbuf());
-        int code = runScript(*host, file.string());
-        std::cout.rdbuf(old);
-        out = buf.str();
-        return code;
+        return runConsoleScript(*host, dataDir->path() / "commands.txt", text, out);
     }
 };
 
