@@ -24,6 +24,13 @@ if(TARGET engine_desktop AND Python3_FOUND)
       --script ${CMAKE_CURRENT_LIST_DIR}/desktop_popups.script)
     set_tests_properties(desktop_xvfb_window desktop_no_audio_device desktop_xvfb_screens
       PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77)
+    # Under the sanitizer build, the X client and driver libraries the window
+    # loads keep allocations until exit; leaks of our own code are caught by
+    # the unit tests.
+    if(CMAKE_CXX_FLAGS MATCHES "sanitize=address")
+      set_tests_properties(desktop_xvfb_window desktop_no_audio_device desktop_xvfb_screens
+        PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+    endif()
   endif()
   add_test(NAME desktop_no_display COMMAND ${DESKTOP_RUN} --mode no-display)
   set_tests_properties(desktop_no_display PROPERTIES TIMEOUT 240 SKIP_RETURN_CODE 77)
