@@ -70,9 +70,14 @@ eng::NodePtr Mouse(std::function<bool(eng::Touch&)> began, std::function<void(en
                    std::function<void(eng::Touch&)> ended) {
     eng::log("创建鼠标事件");
     eng::Size w = eng::director().getWinSize();
+    return touchLayer({w.width, w.height / 2}, {0, w.height}, std::move(began), std::move(moved), std::move(ended));
+}
+
+eng::NodePtr touchLayer(eng::Size size, eng::Vec2 position, std::function<bool(eng::Touch&)> began,
+                        std::function<void(eng::Touch&)> moved, std::function<void(eng::Touch&)> ended) {
     auto layer = eng::Layer::create();
-    layer->setContentSize({w.width, w.height / 2});
-    layer->setPosition(0, w.height);
+    layer->setContentSize(size);
+    layer->setPosition(position);
     auto l = eng::EventListenerTouchOneByOne::create();
     l->onTouchBegan = [began](eng::Touch& t) { return began ? began(t) : false; };
     l->onTouchMoved = [moved](eng::Touch& t) { if (moved) moved(t); };

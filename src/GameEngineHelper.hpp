@@ -41,6 +41,10 @@ int Getint(double x);
 
 // A layer over the window's top (it is W x H/2 at (0, H)) carrying a touch
 // listener that tests no position: the handlers get every touch.
+// A layer of the given size and place whose one-by-one touch listener calls
+// the handlers (a missing began declines the touch).
+eng::NodePtr touchLayer(eng::Size size, eng::Vec2 position, std::function<bool(eng::Touch&)> began,
+                        std::function<void(eng::Touch&)> moved, std::function<void(eng::Touch&)> ended);
 eng::NodePtr Mouse(std::function<bool(eng::Touch&)> began, std::function<void(eng::Touch&)> moved,
                    std::function<void(eng::Touch&)> ended);
 

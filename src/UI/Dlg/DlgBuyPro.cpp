@@ -1,5 +1,7 @@
 #include "UI/Dlg/DlgBuyPro.hpp"
 
+#include "UI/component/UIRichText.hpp"
+
 #include "GameEngineHelper.hpp"
 #include "UI/GameUIManager.hpp"
 #include "engine/log.hpp"
@@ -28,17 +30,8 @@ DlgPtr DlgBuyPro::create(const WindowSpec& row) {
 }
 
 float DlgBuyPro::estimateWidth(const std::string& text, float size) {
-    float w = 0;
-    for (size_t i = 0; i < text.size();) {
-        if (static_cast<unsigned char>(text[i]) > 128) {
-            w += size;
-            i += 3;
-        } else {
-            w += size / 2;
-            i += 1;
-        }
-    }
-    return w;
+    // The rich-text rule: a three-byte character is one size wide, any other byte half.
+    return UIRichText::getStingSize(text, size).width;
 }
 
 float DlgBuyPro::lineY(int i, int n) {

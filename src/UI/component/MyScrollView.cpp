@@ -47,15 +47,8 @@ void MyScrollView::Percent(double coordinate) {
 
 eng::NodePtr MyScrollView::MouseListener(eng::Node* node, std::function<bool(eng::Touch&)> began,
                                          std::function<void(eng::Touch&)> moved, std::function<void(eng::Touch&)> ended) {
-    auto layer = eng::Layer::create();
-    if (node) layer->setContentSize(node->getContentSize());
-    layer->setPosition(0, 0);
-    auto l = eng::EventListenerTouchOneByOne::create();
-    l->onTouchBegan = [began](eng::Touch& t) { return began ? began(t) : false; };
-    l->onTouchMoved = [moved](eng::Touch& t) { if (moved) moved(t); };
-    l->onTouchEnded = [ended](eng::Touch& t) { if (ended) ended(t); };
-    eng::director().getEventDispatcher().addEventListenerWithSceneGraphPriority(l, layer.get());
-    return layer;
+    eng::Size size = node ? node->getContentSize() : eng::director().getWinSize();
+    return GAMEENGINEHELPER::touchLayer(size, {0, 0}, std::move(began), std::move(moved), std::move(ended));
 }
 
 void MyScrollView::MouseGame(eng::Node* node, PointFn began, PointFn moved, PointFn ended) {
