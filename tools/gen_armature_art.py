@@ -79,6 +79,8 @@ def build_monsters(res, jobs):
         count = len(tables[model][0])
         doc = ex.document([], {n: (1, 0, 0, 1, 1) for n in ex.images})
         res.problems += A.event_problems(ex.name, doc, count)
+        base = A.TWIN_OF.get(model, model)
+        res.problems += A.shown_problems(ex.name, doc, A.design(base))
     return tables
 
 

@@ -10,6 +10,7 @@ from .monster_export import monster_export
 BUILT = ["monster1", "monster2", "monster3", "monster4", "dog1", "boss1", "boss2", "monster10", "monster11"]
 TWINS = {"monster3": {"monster12": M.MONSTER3_LOOKS["monster12"]},
          "monster4": {"monster13": M.MONSTER4_LOOKS["monster13"], "monster14": M.MONSTER4_LOOKS["monster14"]}}
+TWIN_OF = {twin: base for base, twins in TWINS.items() for twin in twins}
 # the frames each model's numbered events may name
 FRAME_COUNT = {"monster1": 28, "monster10": 8, "monster11": 8}
 
@@ -85,6 +86,34 @@ def cross_checks(tables):
         low = min(c[1] - abs(r) for c, r in head)
         if top > 87 or low < 143:
             p.append(f"{m}: head circles not wholly above the outlines")
+    return p
+
+
+def shown_problems(name, doc, design):
+    """At every frame of every animation the picture on screen is the one of
+    the table frame the last numbered event named."""
+    from .export import pose_at
+    p = []
+    image_of = {}
+    for n, s in enumerate(design.frames, 1):
+        image_of.setdefault(s.pose, f"frame_{n:02d}")
+    for a in doc["animations"]:
+        last = None
+        events = {}
+        for e in a["events"]:
+            if e["name"].isdigit():
+                events[e["frame"]] = int(e["name"])
+        for f in range(a["frames"]):
+            if f in events:
+                last = events[f]
+            if last is None:
+                p.append(f"{name} {a['name']} frame {f}: shown before any numbered event")
+                break
+            shown = pose_at(doc, a["name"], f)["body"]["display"]
+            want = image_of[design.frames[last - 1].pose]
+            if shown != want:
+                p.append(f"{name} {a['name']} frame {f}: shows {shown}, its hit frame is {last}")
+                break
     return p
 
 

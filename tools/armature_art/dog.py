@@ -97,11 +97,11 @@ def paint(cv, p):
     m = cv.new_mask()
     cv.m_ellipse(m, p["back"], *p["back_r"])
     cv.paint(m, FUR_BACK, depth=0.55)
-    spine = cv.new_mask()
+    # a raw wound on the back
     bx, by = p["back"]
-    for k in range(-2, 3):
-        cv.m_disc(spine, (bx + k * 6, by + p["back_r"][1] * 0.55 - abs(k) * 2), 2.2)
-    cv.detail(spine, (220, 210, 190))
+    wound = cv.new_mask()
+    cv.m_ellipse(wound, (bx + 5, by + p["back_r"][1] * 0.3), 5, 3, angle=20)
+    cv.detail(wound, (150, 40, 40))
     for i, side in ((0, 1), (1, -1)):
         hip, paw = p["hind"][i]
         _leg(cv, hip, paw, 7, 5, side, FUR_BACK)
@@ -138,10 +138,14 @@ def paint(cv, p):
     cv.m_disc(m, h, r)
     cv.paint(m, FUR, depth=0.5, light=0.3)
     mz = cv.new_mask()
-    cv.m_ellipse(mz, (h[0], h[1] - r * 0.45), r * 0.6, r * 0.5)
+    cv.m_ellipse(mz, (h[0], h[1] - r * 0.42), r * 0.62, r * 0.52)
     cv.paint(mz, BELLY, depth=0.4, clip=m, rim=0.8)
+    brow = cv.new_mask()
+    for sx in (-1, 1):
+        cv.m_line(brow, [(h[0] + sx * r * 0.7, h[1] + r * 0.5), (h[0] + sx * r * 0.15, h[1] + r * 0.32)], 1.4)
+    cv.detail(brow, (70, 50, 40))
     nose = cv.new_mask()
-    cv.m_ellipse(nose, (h[0], h[1] - r * 0.25), r * 0.25, r * 0.16)
+    cv.m_ellipse(nose, (h[0], h[1] - r * 0.2), r * 0.27, r * 0.18)
     cv.detail(nose, (30, 24, 22))
     for sx in (-1, 1):
         e = (h[0] + sx * r * 0.42, h[1] + r * 0.22)
@@ -161,4 +165,4 @@ def paint(cv, p):
             cv.m_poly(te, [(x - 1.6, h[1] - r * 0.62), (x + 1.6, h[1] - r * 0.62), (x, h[1] - r * 0.86)])
         cv.detail(te, (245, 240, 220))
     else:
-        H.cut_jaw(cv, {"head": h, "hr": r, "jaw": p["jaw"]})
+        H.cut_jaw(cv, {"head": h, "hr": r, "jaw": p["jaw"], "jaw_half": 24})

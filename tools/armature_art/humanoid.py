@@ -351,7 +351,15 @@ def paint_head(cv, b, pose, look):
         cv.detail(fold, (150, 60, 80))
     if look.hair:
         hm = cv.new_mask()
-        cv.m_ellipse(hm, (c[0], c[1] + r * 0.55), r * 0.95, r * 0.5)
+        pts = []
+        for k in range(13):
+            t = math.radians(180 - k * 15)
+            rr = r * (1.02 if k % 2 == 0 else 0.8)
+            pts.append((c[0] + math.cos(t) * rr, c[1] + r * 0.15 + math.sin(t) * rr * 0.95))
+        for k in range(6):
+            x = c[0] + r * 0.9 - k * r * 0.36
+            pts.append((x, c[1] + r * (0.42 if k % 2 == 0 else 0.22)))
+        cv.m_poly(hm, pts)
         cv.paint(hm, look.hair, depth=0.5, clip=m)
     if look.helmet:
         hm = cv.new_mask()
@@ -409,12 +417,12 @@ def jaw_wedge(pose):
     """The open mouth as a wedge from the head's side past its centre."""
     c, r = pose["head"], pose["hr"]
     ang = pose["jaw"]  # direction the mouth opens, degrees (0 = screen right)
-    half = 30
+    half = pose.get("jaw_half", 30)
     a = math.radians(ang)
     tip = (c[0] - math.cos(a) * 4, c[1] - math.sin(a) * 4)
     pts = [tip]
-    for k in range(-half, half + 1, 10):
-        t = math.radians(ang + k)
+    for k in range(7):
+        t = math.radians(ang - half + 2 * half * k / 6)
         pts.append((c[0] + math.cos(t) * (r * 1.6), c[1] + math.sin(t) * (r * 1.6)))
     return pts
 
@@ -433,7 +441,7 @@ def cut_jaw(cv, pose):
     te = cv.new_mask()
     a = math.radians(pose["jaw"])
     for sgn in (-1, 1):
-        t = a + sgn * math.radians(30)
+        t = a + sgn * math.radians(pose.get("jaw_half", 30))
         d = (math.cos(t), math.sin(t))
         away = (-sgn * d[1], sgn * d[0])
         for k in range(3):

@@ -331,14 +331,15 @@ def dog1():
     from . import dog as G
 
     def gallop(k):
-        # k: 0, 1, 2 of the gallop; front paws reach forward (lower), then gather
-        bob = (0, 6, 2)[k]
-        reach_f = (6, -2, 2)[k]
-        return G.pose(head=(2 + (0, 2, -1)[k], 58 + bob), hr=14 + (0, 1, 0)[k], chest=(0, 38 + bob),
-                      back=(0, 76 + bob * 1.3), tail=((0, 90 + bob), (8 - 6 * k, 118 + bob)),
-                      ears=(28 + 6 * k, 26 - 4 * k),
-                      front=(((15, 46 + bob), (19 + k, -reach_f)), ((-15, 46 + bob), (-19 - k, reach_f - 3))),
-                      hind=(((23, 62 + bob), (29, 8 + (4, 0, 2)[k])), ((-23, 62 + bob), (-29, 8 + (0, 4, 2)[k]))))
+        # k: 0, 1, 2 of the gallop; the front paws reach forward (lower on
+        # the picture) in turn, the head bobs, the tail swings
+        bob = (0, 5, 2)[k]
+        fr = (6, -3, 1)[k]
+        return G.pose(head=(2 + (0, 2, -1)[k], 56 + bob), hr=14 + (0, 1, 0)[k], chest=(0, 34 + bob),
+                      chest_r=(20, 17), back=(0, 64 + bob * 1.2), back_r=(19, 14),
+                      tail=((0, 74 + bob), (10 - 8 * k, 100 + bob)), ears=(30 + 6 * k, 26 - 4 * k), ear_len=17,
+                      front=(((13, 34 + bob), (16 + k, -fr)), ((-13, 34 + bob), (-16 - k, fr - 3))),
+                      hind=(((21, 42 + bob), (27, 6 + (4, 0, 2)[k])), ((-21, 42 + bob), (-27, 6 + (0, 4, 2)[k]))))
 
     poses = {
         "G1": gallop(0), "G2": gallop(1), "G3": gallop(2),
@@ -367,7 +368,7 @@ def dog1():
                      front=(((24, 120), (40, 150)), ((-16, 120), (-34, 146))),
                      hind=(((16, 76), (20, 30)), ((-12, 76), (-16, 28)))),
         "L4": G.pose(head=(6, 160), hr=20, chest=(4, 112), chest_r=(22, 30), back=(2, 88), back_r=(18, 16),
-                     tail=((0, 72), (-6, 46)), ears=(16, 16), jaw=-60,
+                     tail=((0, 72), (-6, 46)), ears=(16, 16), jaw=-90,
                      front=(((24, 124), (42, 138)), ((-16, 124), (-36, 134))),
                      hind=(((16, 80), (20, 34)), ((-12, 80), (-16, 32)))),
     }
@@ -391,7 +392,7 @@ def dog1():
     def keep(p):
         if p["jaw"] is None:
             return []
-        return [H.jaw_wedge(p)[0]]
+        return [H.jaw_wedge(dict(p, jaw_half=24))[0]]
 
     return Design("dog1", 30, bounds, frames, make, G.paint, G.extent,
                   {"Walk_action": (True, walk), "Attack_action": (False, attack),
