@@ -68,7 +68,7 @@ def gun_parts(name):
             add("mag", [(80, 38), (98, 38), (102, -20), (84, -22)])
         add("metal", [(30, 38), (122, 38), (122, 62), (36, 62), (30, 58)])
         add("wood" if ak else "furniture", [(122, 38), (170, 40), (170, 58), (122, 60)])
-        add("dark", rect(170, 45, end - 6, 52))
+        add("dark", rect(170, 44, end - 6, 53))
         add("dark", rect(end - 8, 43, end, 54))
         if not ak:
             add("dark", rect(160, 58, 166, 72))
@@ -182,6 +182,34 @@ def paint_gun(cv, name, level, place, slide_part=None):
             cv.detail(ch, (30, 30, 34))
     if slide_part is True:
         return
+    details = cv.new_mask()
+    for role, poly in parts:
+        xs = [p[0] for p in poly]
+        ys = [p[1] for p in poly]
+        if role == "mag" and name not in ("M92F", "DE"):
+            for k in range(1, 4):
+                y = max(ys) - (max(ys) - min(ys)) * k / 4
+                cv.m_line(details, [place((min(xs) + 3, y)), place((max(xs) - 3, y))], 0.9 * s)
+        if role == "wood":
+            for k in (0.3, 0.6):
+                y = min(ys) + (max(ys) - min(ys)) * k
+                cv.m_line(details, [place((min(xs) + 6, y)), place((max(xs) - 8, y + 2))], 0.7 * s)
+        if role == "metal" and name not in ("M92F", "DE"):
+            # ejection port and rail teeth on top
+            x0, x1, y1 = min(xs), max(xs), max(ys)
+            cv.m_poly(details, place.poly(rect(x0 + (x1 - x0) * 0.55, y1 - 12, x0 + (x1 - x0) * 0.8, y1 - 6)))
+            for k in range(int((x1 - x0) / 10)):
+                x = x0 + 6 + k * 10
+                cv.m_poly(details, place.poly(rect(x, y1 - 2, x + 4, y1)))
+    cv.detail(details, (28, 28, 32), clip=False)
+    if name not in ("M92F", "DE"):
+        # trigger and its guard in front of the grip
+        gx, gy = grip
+        m = cv.new_mask()
+        cv.m_line(m, place.poly([(gx + 8, gy + 24), (gx + 12, gy + 10), (gx + 26, gy + 10), (gx + 28, gy + 24)]),
+                  1.6 * s)
+        cv.m_line(m, place.poly([(gx + 18, gy + 24), (gx + 16, gy + 15)]), 1.4 * s)
+        cv.detail(m, (30, 30, 34), clip=False)
     # level add-ons: optic, laser, glow
     if level >= 2:
         x = top[0]
