@@ -76,7 +76,7 @@ class Build:
 def make_pose(b, px=0.0, py=None, lean=0.0, squash=1.0, head=(0.0, 0.0), hr=None,
               arm_r=(40, 60), arm_l=(40, 60), fore_r=1.0, fore_l=1.0, upper_r=1.0, upper_l=1.0,
               leg_r=(0.0, 0.0), leg_l=(0.0, 0.0), knee_r=0.0, knee_l=0.0, toe_r=None, toe_l=None,
-              jaw=None, kneel=False, head_at=None):
+              jaw=None, kneel=False, head_at=None, ears="both"):
     """A pose from a few numbers.
 
     lean tilts the torso (degrees, + leans to the screen right); squash
@@ -98,7 +98,7 @@ def make_pose(b, px=0.0, py=None, lean=0.0, squash=1.0, head=(0.0, 0.0), hr=None
         head_c = head_at
     right = (math.cos(a), -math.sin(a))
     pose = {"pelvis": pelvis, "chest": chest, "head": head_c, "hr": hr, "jaw": jaw, "lean": lean,
-            "neck_top": neck_top}
+            "neck_top": neck_top, "ears": ears}
     for side, key, arm, fk, uk in ((1, "R", arm_r, fore_r, upper_r), (-1, "L", arm_l, fore_l, upper_l)):
         sh = v_add(v_add(chest, v_mul(right, side * b.sw)), v_mul(up, b.hunch - b.r_upper * 0.6))
         el = limb_end(sh, arm[0], b.upper * uk, side)
@@ -331,9 +331,11 @@ def paint_head(cv, b, pose, look):
     c, r = pose["head"], pose["hr"]
     m = cv.new_mask()
     cv.m_disc(m, c, r)
-    # ears
-    cv.m_disc(m, (c[0] + r * 0.95, c[1] - r * 0.1), r * 0.25)
-    cv.m_disc(m, (c[0] - r * 0.95, c[1] - r * 0.1), r * 0.25)
+    # ears (a head turned away shows one)
+    if pose.get("ears", "both") in ("both", "left"):
+        cv.m_disc(m, (c[0] - r * 0.95, c[1] - r * 0.1), r * 0.25)
+    if pose.get("ears", "both") in ("both", "right"):
+        cv.m_disc(m, (c[0] + r * 0.95, c[1] - r * 0.1), r * 0.25)
     if look.brain:
         cv.m_ellipse(m, (c[0], c[1] + r * 0.35), r * 1.05, r * 0.85)
     if look.target:

@@ -294,8 +294,8 @@ def monster4_parts():
                    leg_l=(22, 0)),
         "D2": dict(px=4, py=70, lean=-6, head=(10, -10), arm_r=(30, 16), arm_l=(30, 16), leg_r=(26, 2),
                    leg_l=(26, 2), knee_r=12, knee_l=12),
-        "D3": dict(px=10, py=66, lean=28, head_at=(44, 138), arm_r=(40, 12), arm_l=(16, 4), leg_r=(24, 4),
-                   leg_l=(28, 2), knee_r=10, knee_l=14),
+        "D3": dict(px=6, py=66, lean=26, head_at=(44, 138), hr=15, ears="left", arm_r=(30, 10), arm_l=(16, 4),
+                   leg_r=(24, 4), leg_l=(28, 2), knee_r=8, knee_l=14),
     }
     f = {"W1": 1, "W2": 2, "W3": 3, "W4": 4, "W5": 5, "W6": 6, "A1": 7, "A2": 8, "A3": 9, "A4": 10, "J1": 11,
          "D3": 12, "D1": 13, "D2": 14}
