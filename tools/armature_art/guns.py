@@ -4,6 +4,7 @@ level for the gun pictures, and held in a gloved hand for the battle."""
 import math
 
 from . import draw as D
+from .draw import shade
 from . import export as E
 from .frames import render
 
@@ -389,21 +390,10 @@ def in_hand(g):
 
     def paint_gun_hand(cv, slide):
         if slide is not True:
-            if supp:
-                m = cv.new_mask()
-                cv.m_ellipse(m, supp[0], 16, 12, angle=TURN)
-                cv.paint(m, GLOVE, depth=0.4)
             paint_gun(cv, name, 1, lp, slide_part=False if has_slide else None)
-            m = cv.new_mask()
-            gp = lp(grip)
-            cv.m_ellipse(m, gp, 19, 26, angle=TURN + 20)
-            cv.m_capsule(m, gp, lp((grip[0] + 24, grip[1] + 18)), 8, 6)
-            cv.paint(m, GLOVE, depth=0.45)
-            kn = cv.new_mask()
-            for k in range(3):
-                q = lp((grip[0] - 6 + k * 9, grip[1] + 4 - k * 8))
-                cv.m_disc(kn, q, 3.4)
-            cv.detail(kn, (70, 62, 56))
+            if fore is not None:
+                paint_support(cv, lp, fore)
+            paint_fist(cv, lp, grip)
         else:
             paint_gun(cv, name, 1, lp, slide_part=True)
 
@@ -460,6 +450,43 @@ def in_hand(g):
                            {"frame": n - 1, "x": 0, "y": 0}]
     ex.animation("Attack_action", n, False, tracks, [(n - 1, "Attack_action_callback")])
     return ex, (cw, ch)
+
+
+def paint_fist(cv, place, grip):
+    """A gloved fist round the grip (gun space), fingers wrapped in front,
+    the thumb laid along the frame."""
+    gx, gy = grip
+    s = place.s
+    m = cv.new_mask()
+    cv.m_poly(m, place.poly([(gx - 15, gy - 18), (gx + 10, gy - 20), (gx + 14, gy + 22), (gx - 10, gy + 24)]))
+    cv.m_disc(m, place((gx - 2, gy + 2)), 15 * s)
+    cv.paint(m, GLOVE, depth=0.5, light=0.35)
+    for k in range(4):
+        f = cv.new_mask()
+        y = gy + 15 - k * 9
+        cv.m_capsule(f, place((gx + 2, y)), place((gx + 15, y - 1)), 4.6 * s, 4.2 * s)
+        cv.paint(f, shade(GLOVE, 1.15), depth=0.45, light=0.4, rim=max(0.8, 0.6 * s))
+    t = cv.new_mask()
+    cv.m_capsule(t, place((gx - 6, gy + 20)), place((gx + 20, gy + 27)), 5 * s, 4 * s)
+    cv.paint(t, shade(GLOVE, 1.08), depth=0.45, light=0.4, rim=max(0.8, 0.6 * s))
+    k = cv.new_mask()
+    for j in range(4):
+        cv.m_disc(k, place((gx + 13, gy + 15 - j * 9)), 1.4 * s)
+    cv.detail(k, shade(GLOVE, 1.6))
+
+
+def paint_support(cv, place, fore):
+    """The other gloved hand under the handguard, fingers curled over it."""
+    fx, fy = fore
+    s = place.s
+    m = cv.new_mask()
+    cv.m_poly(m, place.poly([(fx - 16, fy - 2), (fx + 16, fy - 2), (fx + 12, fy - 20), (fx - 12, fy - 20)]))
+    cv.paint(m, GLOVE, depth=0.5, light=0.35)
+    for k in range(4):
+        f = cv.new_mask()
+        x = fx - 11 + k * 7.5
+        cv.m_capsule(f, place((x, fy - 4)), place((x + 1, fy + 7)), 3.8 * s, 3.4 * s)
+        cv.paint(f, shade(GLOVE, 1.15), depth=0.45, light=0.4, rim=max(0.8, 0.6 * s))
 
 
 def H_lerp(a, b, t):
