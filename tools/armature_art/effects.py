@@ -62,69 +62,99 @@ def _img(fr):
     return fr.img, fr.pivot
 
 
-MARKERS = {"greed": (70, 200, 80), "yellow": (240, 200, 50), "red": (220, 50, 40)}
+MARKERS = {"greed": (80, 220, 90), "yellow": (250, 210, 60), "red": (240, 60, 40)}
 ENTER = 20  # the map enters the level at the first event on or after frame 20
 
-
-def _badge(cv, colour, skull):
-    m = cv.new_mask()
-    cv.m_disc(m, (0, 0), 26)
-    cv.paint(m, (40, 36, 30), depth=0.3, light=0.4, rim=1)
-    m = cv.new_mask()
-    cv.m_disc(m, (0, 0), 21)
-    cv.paint(m, colour, depth=0.5, light=0.6, rim=1)
-    if skull:
-        s = cv.new_mask()
-        cv.m_disc(s, (0, 3), 10)
-        cv.m_poly(s, [(-6, -4), (6, -4), (5, -11), (-5, -11)])
-        cv.detail(s, (250, 245, 230))
-        e = cv.new_mask()
-        cv.m_disc(e, (-4, 3), 3)
-        cv.m_disc(e, (4, 3), 3)
-        cv.m_poly(e, [(-1.5, -3), (1.5, -3), (0, 0)])
-        cv.detail(e, (40, 20, 20))
-    else:
-        st = cv.new_mask()
-        pts = []
-        for k in range(10):
-            a = math.radians(90 + k * 36)
-            r = 12 if k % 2 == 0 else 5
-            pts.append((r * math.cos(a), r * math.sin(a) - 1))
-        cv.m_poly(st, pts)
-        cv.detail(st, (255, 252, 230))
+# The chapter map puts the marker behind its 76-unit level button, centred:
+# what shows is a ring, its glow and the kind's marks round the button.
 
 
 def _glow(cv, colour):
-    for r, a in ((38, 60), (33, 110), (29, 170)):
+    for r, a in ((54, 50), (49, 90), (45, 140)):
         m = cv.new_mask()
         cv.m_disc(m, (0, 0), r)
         cv.detail(m, colour, clip=False, alpha=a)
 
 
+def _marker_ring(cv, colour):
+    pts_out, pts_in = [], []
+    for k in range(64):
+        a = 2 * math.pi * k / 64
+        pts_out.append((44 * math.cos(a), 44 * math.sin(a)))
+        pts_in.append((37 * math.cos(a), 37 * math.sin(a)))
+    m = cv.new_mask()
+    cv.m_poly(m, pts_out)
+    hole = cv.new_mask()
+    cv.m_poly(hole, pts_in)
+    from PIL import ImageChops
+    cv.paint(ImageChops.subtract(m, hole), colour, depth=0.35, light=0.7, rim=1)
+
+
+def _marks(cv, kind, colour):
+    m = cv.new_mask()
+    if kind == "red":
+        # horns of a boss level
+        for k in range(8):
+            a = math.radians(90 + k * 45)
+            u = (math.cos(a), math.sin(a))
+            n = (-u[1], u[0])
+            base = (u[0] * 42, u[1] * 42)
+            cv.m_poly(m, [(base[0] + n[0] * 5, base[1] + n[1] * 5), (u[0] * 56, u[1] * 56),
+                          (base[0] - n[0] * 5, base[1] - n[1] * 5)])
+        cv.paint(m, shade_of(colour, 0.8), depth=0.3, light=0.5, rim=1)
+    elif kind == "greed":
+        # the stars of a bonus level
+        for k in range(4):
+            a = math.radians(45 + k * 90)
+            c = (math.cos(a) * 50, math.sin(a) * 50)
+            pts = []
+            for j in range(10):
+                t = math.radians(90 + j * 36)
+                r = 8 if j % 2 == 0 else 3.4
+                pts.append((c[0] + r * math.cos(t), c[1] + r * math.sin(t)))
+            cv.m_poly(m, pts)
+        cv.paint(m, (255, 250, 200), depth=0.2, light=0.6, rim=0.8)
+    else:
+        for k in range(8):
+            a = math.radians(k * 45)
+            cv.m_disc(m, (math.cos(a) * 49, math.sin(a) * 49), 3.2)
+        cv.paint(m, (255, 250, 220), depth=0.2, light=0.6, rim=0.6)
+
+
+def shade_of(c, f):
+    return tuple(int(v * f) for v in c)
+
+
 def markers_export():
     ex = E.Export("wvlorn", 24)
     for k, c in MARKERS.items():
-        ex.image(f"{k}_badge", *_img(render((-30, -30, 30, 30), lambda cv, c=c, k=k: _badge(cv, c, k == "red"))))
-        ex.image(f"{k}_glow", *_img(render((-42, -42, 42, 42), lambda cv, c=c: _glow(cv, c))))
+        ex.image(f"{k}_glow", *_img(render((-58, -58, 58, 58), lambda cv, c=c: _glow(cv, c))))
+        ex.image(f"{k}_ring", *_img(render((-48, -48, 48, 48), lambda cv, c=c: _marker_ring(cv, c))))
+        ex.image(f"{k}_marks", *_img(render((-62, -62, 62, 62), lambda cv, c=c, k=k: _marks(cv, k, c))))
     ex.bone("root")
     ex.bone("glow", parent="root", display="yellow_glow")
-    ex.bone("badge", parent="root", display="yellow_badge", z=1)
+    ex.bone("ring", parent="root", display="yellow_ring", z=1)
+    ex.bone("marks", parent="root", display="yellow_marks", z=2)
     for k in MARKERS:
-        # at rest: a slow pulse
+        # at rest: the glow breathes, the ring pulses, the marks turn slowly
         ex.animation(f"{k}_02", 48, True, {
-            "badge": [{"frame": 0, "display": f"{k}_badge", "scaleX": 1, "scaleY": 1},
-                      {"frame": 24, "scaleX": 1.07, "scaleY": 1.07}, {"frame": 47, "scaleX": 1, "scaleY": 1}],
-            "glow": [{"frame": 0, "display": f"{k}_glow", "opacity": 110, "scaleX": 1, "scaleY": 1},
-                     {"frame": 24, "opacity": 255, "scaleX": 1.12, "scaleY": 1.12},
-                     {"frame": 47, "opacity": 110, "scaleX": 1, "scaleY": 1}],
+            "glow": [{"frame": 0, "display": f"{k}_glow", "opacity": 120, "scaleX": 1, "scaleY": 1},
+                     {"frame": 24, "opacity": 255, "scaleX": 1.08, "scaleY": 1.08},
+                     {"frame": 47, "opacity": 120, "scaleX": 1, "scaleY": 1}],
+            "ring": [{"frame": 0, "display": f"{k}_ring", "scaleX": 1, "scaleY": 1},
+                     {"frame": 24, "scaleX": 1.05, "scaleY": 1.05}, {"frame": 47, "scaleX": 1, "scaleY": 1}],
+            "marks": [{"frame": 0, "display": f"{k}_marks", "rotation": 0}, {"frame": 47, "rotation": 15}],
         })
-        # tapped: the badge jumps and the glow bursts, then the level opens
+        # tapped: the ring jumps out and the glow bursts, then the level opens
         ex.animation(f"{k}_01", 24, False, {
-            "badge": [{"frame": 0, "display": f"{k}_badge", "scaleX": 1, "scaleY": 1},
-                      {"frame": 5, "scaleX": 1.35, "scaleY": 1.35}, {"frame": 11, "scaleX": 0.9, "scaleY": 0.9},
-                      {"frame": 16, "scaleX": 1.08, "scaleY": 1.08}, {"frame": 23, "scaleX": 1, "scaleY": 1}],
             "glow": [{"frame": 0, "display": f"{k}_glow", "opacity": 255, "scaleX": 1, "scaleY": 1},
-                     {"frame": 14, "opacity": 0, "scaleX": 2.0, "scaleY": 2.0},
-                     {"frame": 15, "opacity": 110, "scaleX": 1, "scaleY": 1, "tween": False}],
+                     {"frame": 14, "opacity": 0, "scaleX": 1.9, "scaleY": 1.9},
+                     {"frame": 15, "opacity": 120, "scaleX": 1, "scaleY": 1, "tween": False}],
+            "ring": [{"frame": 0, "display": f"{k}_ring", "scaleX": 1, "scaleY": 1},
+                     {"frame": 5, "scaleX": 1.3, "scaleY": 1.3}, {"frame": 11, "scaleX": 0.95, "scaleY": 0.95},
+                     {"frame": 16, "scaleX": 1.06, "scaleY": 1.06}, {"frame": 23, "scaleX": 1, "scaleY": 1}],
+            "marks": [{"frame": 0, "display": f"{k}_marks", "rotation": 0, "scaleX": 1, "scaleY": 1},
+                      {"frame": 12, "rotation": 90, "scaleX": 1.2, "scaleY": 1.2},
+                      {"frame": 23, "rotation": 90, "scaleX": 1, "scaleY": 1}],
         }, [(ENTER, "enter")])
     return ex
