@@ -22,26 +22,26 @@ def _ring(cv, r0, r1, colour, a0=0, a1=360, n=48):
     cv.paint(m, colour, depth=0.3, light=0.5, rim=0.8)
 
 
-def _magazine(cv):
+def _magazine(cv, k=1.0):
     m = cv.new_mask()
-    cv.m_poly(m, [(-9, 18), (9, 18), (12, -16), (-4, -20), (-8, -16)])
+    cv.m_poly(m, [(-9 * k, 18 * k), (9 * k, 18 * k), (12 * k, -16 * k), (-4 * k, -20 * k), (-8 * k, -16 * k)])
     cv.paint(m, (70, 74, 82), depth=0.4, light=0.5)
     rounds = cv.new_mask()
-    for k in range(3):
-        cv.m_capsule(rounds, (-5, 20 + k * 0.1), (5, 20), 2.6, 2.6)
-    cv.m_poly(rounds, [(-4, 20), (4, 20), (0, 28)])
+    cv.m_capsule(rounds, (-5 * k, 20 * k), (5 * k, 20 * k), 2.6 * k, 2.6 * k)
+    cv.m_poly(rounds, [(-4 * k, 20 * k), (4 * k, 20 * k), (0, 28 * k)])
     cv.detail(rounds, (230, 180, 60), clip=False)
     stripe = cv.new_mask()
-    cv.m_line(stripe, [(-6, 4), (8, 4)], 2)
+    cv.m_line(stripe, [(-6 * k, 4 * k), (8 * k, 4 * k)], 2 * k)
     cv.detail(stripe, (255, 210, 80))
 
 
 def reload_export():
     ex = E.Export("gunwake_effect", 60)
-    ex.image("ring", *_img(render((-40, -40, 40, 40), lambda cv: _ring(cv, 26, 34, (40, 44, 52)))))
+    ex.image("ring", *_img(render((-60, -60, 60, 60), lambda cv: _ring(cv, 40, 52, (40, 44, 52)))))
     seg = 360 / SEGMENTS
-    ex.image("segment", *_img(render((-40, -40, 40, 40), lambda cv: _ring(cv, 27, 33, (255, 200, 60), 2, seg - 2, 8))))
-    ex.image("magazine", *_img(render((-16, -24, 16, 32), _magazine)))
+    ex.image("segment", *_img(render((-60, -60, 60, 60), lambda cv: _ring(cv, 41.5, 50.5, (255, 200, 60), 2, seg - 2,
+                                                                        8))))
+    ex.image("magazine", *_img(render((-24, -36, 24, 48), lambda cv: _magazine(cv, 1.5))))
     ex.bone("root")
     ex.bone("ring", parent="root", display="ring")
     for k in range(SEGMENTS):
@@ -52,8 +52,8 @@ def reload_export():
         f = 1 + int(k * (RELOAD_END - 2) / SEGMENTS)
         tracks[f"seg{k + 1}"] = [{"frame": 0, "opacity": 0, "tween": False}, {"frame": f, "opacity": 0},
                                  {"frame": f + 2, "opacity": 255}]
-    tracks["magazine"] = [{"frame": 0, "y": -34, "opacity": 0}, {"frame": 8, "y": -14, "opacity": 255},
-                          {"frame": 24, "y": 0, "opacity": 255}, {"frame": 27, "y": 3}, {"frame": RELOAD_END, "y": 0}]
+    tracks["magazine"] = [{"frame": 0, "y": -50, "opacity": 0}, {"frame": 8, "y": -20, "opacity": 255},
+                          {"frame": 24, "y": 0, "opacity": 255}, {"frame": 27, "y": 4}, {"frame": RELOAD_END, "y": 0}]
     ex.animation("reload", RELOAD_END + 1, False, tracks, [(RELOAD_END, "reload_end")])
     return ex
 
