@@ -278,11 +278,7 @@ def paint_torso(cv, b, pose, look):
             y = c[1] - 10 - k * 7
             cv.m_line(rib, [(c[0] - 12, y - 3), (c[0] - 3, y), (c[0] + 3, y), (c[0] + 12, y - 3)], 1.6)
         cv.detail(rib, (235, 225, 200))
-    for (dx, dy, r) in look.stains:
-        st = cv.new_mask()
-        cv.m_disc(st, (c[0] + dx, c[1] + dy), r)
-        cv.m_disc(st, (c[0] + dx + r * 0.6, c[1] + dy - r * 0.9), r * 0.45)
-        cv.detail(st, look.blood, alpha=200)
+    paint_stains(cv, c, look)
     if look.plates:
         for sh in (rs, ls):
             pl = cv.new_mask()
@@ -295,6 +291,15 @@ def paint_torso(cv, b, pose, look):
                 cv.m_poly(sp, [(base[0] - 4, base[1]), (base[0] + side * 3, base[1] + 12), (base[0] + 4, base[1])])
                 cv.paint(sp, look.spikes, depth=0.3, light=0.6, rim=0.8)
     return skin
+
+
+def paint_stains(cv, c, look):
+    """Blood soaked into the clothes, placed from the chest centre c."""
+    for (dx, dy, r) in look.stains:
+        st = cv.new_mask()
+        cv.m_disc(st, (c[0] + dx, c[1] + dy), r)
+        cv.m_disc(st, (c[0] + dx + r * 0.6, c[1] + dy - r * 0.9), r * 0.45)
+        cv.detail(st, look.blood, alpha=200)
 
 
 def paint_arm(cv, b, arm, side, look):
@@ -568,11 +573,7 @@ def paint_outline_figure(cv, poly, parts, head, hr, look, hands=(), feet=()):
     cv.m_poly(shirt, [(x0, max(p[1] for p in tp) + 5), (x1, max(p[1] for p in tp) + 5)] + teeth)
     cv.paint(shirt, look.shirt, depth=0.45, clip=skin)
     c = (sum(p[0] for p in tp) / len(tp), max(p[1] for p in tp) - 8)
-    for (dx, dy, r) in look.stains:
-        st = cv.new_mask()
-        cv.m_disc(st, (c[0] + dx, c[1] + dy), r)
-        cv.m_disc(st, (c[0] + dx + r * 0.6, c[1] + dy - r * 0.9), r * 0.45)
-        cv.detail(st, look.blood, alpha=200)
+    paint_stains(cv, c, look)
     for arm in ("armR", "armL"):
         m = cv.new_mask()
         cv.m_poly(m, part(arm))

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "HitShapeTests.hpp"
 #include "data/data_monsterHitShapes.hpp"
 
 // Comparisons for the tests only (the tables' types have none); found by
@@ -55,17 +56,6 @@ const HeadHitShape& headOf(const char* model) {
     EXPECT_NE(h, nullptr) << model;
     static const HeadHitShape none;
     return h ? *h : none;
-}
-
-// The battle's crossing rule, to ask of stored data what the battle will.
-bool insideEvenOdd(const HitOutline& poly, double x, double y) {
-    bool inside = false;
-    for (std::size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
-        double xi = poly[i].x, yi = poly[i].y, xj = poly[j].x, yj = poly[j].y;
-        if ((yi < y && y <= yj) || (yj < y && y <= yi))
-            if (xi + (y - yi) / (yj - yi) * (xj - xi) < x) inside = !inside;
-    }
-    return inside;
 }
 
 long long cross(const HitPoint& o, const HitPoint& a, const HitPoint& b) {
