@@ -561,54 +561,50 @@ TEST_F(MonsterCatalogue, Drops) {
 
 // Three records written out field by field.
 TEST_F(MonsterCatalogue, CompleteRecords) {
-    auto runner = [](int id) {
+    // All three are gold runners on the dog; these are the values they differ in.
+    struct Runner {
+        int id;
+        const char* attackSound;
+        int blood, dollars, exp, probability;
+        const char* headshotSound;
+        std::vector<MonsterDrop> drops;
+    };
+    const Runner runners[] = {
+        {178, "attackSound2.mp3", 16500, 20, 5, 99, "headshotSound1_2", {{0, 57, 3}}},
+        {283, "attackSound2.mp3", 23441, 30, 8, 1, "headshotSound1_1", {{0, 59, 3}}},
+        {335, "attackSound3.mp3", 29986, 35, 10, 1, "headshotSound1_1", {{0, 59, 5}, {60, 60, 3}}},
+    };
+    std::vector<MonsterConfig> written;
+    for (const Runner& r : runners) {
         MonsterConfig m;
+        m.attackSound = r.attackSound;
+        m.attackTime = 1;
+        m.blood = r.blood;
+        m.deathRrewardDollar = r.dollars;
+        m.deathRrewardEXP = r.exp;
+        m.deathSound = "deathSoundd1.mp3";
+        m.dropItemProbability = r.probability;
+        m.goldMonsterDollar = r.dollars;
+        m.goldMonsterblood = 2;
         m.headshotComboDollar = 20;
+        m.headshotDollar = 20;
         m.headshotEffect1 = "effect_headshoot_no";
         m.headshotEffect2 = "effect_headshoot";
-        m.id = id;
+        m.headshotSound1 = r.headshotSound;
+        m.id = r.id;
         m.model = "gunwake_dog1";
         m.monsterType = 4;
         m.speed = 15;
         m.moveRule = {100, 0};
         m.monsterColor = {255, 255, 0};
-        m.attackTime = 1;
-        m.goldMonsterblood = 2;
-        m.deathSound = "deathSoundd1.mp3";
+        m.dropItemId = r.drops;
         m.headshotArea = monsterHitShapes::head("dog1");
         m.collisionPoint = monsterHitShapes::body("dog1");
-        return m;
-    };
-    MonsterConfig m178 = runner(178);
-    m178.attackSound = "attackSound2.mp3";
-    m178.blood = 16500;
-    m178.deathRrewardDollar = m178.goldMonsterDollar = 20;
-    m178.deathRrewardEXP = 5;
-    m178.dropItemProbability = 99;
-    m178.headshotDollar = 20;
-    m178.headshotSound1 = "headshotSound1_2";
-    m178.dropItemId = {{0, 57, 3}};
-    MonsterConfig m283 = runner(283);
-    m283.attackSound = "attackSound2.mp3";
-    m283.blood = 23441;
-    m283.deathRrewardDollar = m283.goldMonsterDollar = 30;
-    m283.deathRrewardEXP = 8;
-    m283.dropItemProbability = 1;
-    m283.headshotDollar = 20;
-    m283.headshotSound1 = "headshotSound1_1";
-    m283.dropItemId = {{0, 59, 3}};
-    MonsterConfig m335 = runner(335);
-    m335.attackSound = "attackSound3.mp3";
-    m335.blood = 29986;
-    m335.deathRrewardDollar = m335.goldMonsterDollar = 35;
-    m335.deathRrewardEXP = 10;
-    m335.dropItemProbability = 1;
-    m335.headshotDollar = 20;
-    m335.headshotSound1 = "headshotSound1_1";
-    m335.dropItemId = {{0, 59, 5}, {60, 60, 3}};
-    for (const MonsterConfig* expected : {&m178, &m283, &m335})
+        written.push_back(m);
+    }
+    for (const MonsterConfig& expected : written)
         for (const std::string& f : kFields)
-            EXPECT_EQ(fieldText(record(expected->id), f), fieldText(*expected, f)) << expected->id << " " << f;
+            EXPECT_EQ(fieldText(record(expected.id), f), fieldText(expected, f)) << expected.id << " " << f;
     ASSERT_EQ(kFields.size(), 34u);
 
     // 355 is 320 but for its id, experience and sounds.
