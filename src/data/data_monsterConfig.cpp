@@ -147,48 +147,46 @@ const EarlyDrop kEarlyDrops[] = {{15, {0, 53, 5}}, {38, {0, 54, 3}}, {55, {0, 55
 // The armoured walkers: body hits do a fifth, headshots half as much again.
 constexpr const char* kEarlyArmoured = "75-79, 83, 105";
 
-// Which ids take each sound; "a-b" is a run of ids.
+// Which ids take each sound; "a-b" is a run of ids. Each row sets one of the three fields.
 struct SoundIds {
-    const char* sound;
-    const char* ids;
+    const char* attackSound = nullptr;
+    const char* deathSound = nullptr;
+    const char* headshotSound1 = nullptr;
+    const char* ids = "";
 };
-const SoundIds kEarlyAttackSounds[] = {
-    {"attackSound1.mp3",
-     "4, 8, 9, 14, 18, 20, 21, 23, 25, 30, 31, 41, 42, 45-47, 51, 52, 62, 72, 75, 80, 84, 91, 92, 97, 103, 104, "
-     "107, 114"},
-    {"attackSound2.mp3",
-     "2, 5, 10, 15, 17, 24, 26, 29, 32-35, 37, 43, 50, 53, 55, 57, 58, 65-67, 70, 77, 85, 86, 88, 89, 93, 96, 100, "
-     "110, 120"},
-    {"attackSound3.mp3",
-     "13, 16, 19, 22, 36, 40, 48, 49, 59, 61, 63, 64, 68, 69, 73, 76, 78, 79, 82, 94, 95, 98, 101, 105, 108, 113, "
-     "116, 118, 119"},
-    {"attackSound4.mp3",
-     "1, 3, 6, 7, 11, 12, 27, 28, 38, 44, 54, 56, 60, 71, 81, 83, 87, 90, 99, 102, 106, 111, 112, 115, 117"},
-    {"attackSoundb1.mp3", "39, 74, 109"},
-};
-const SoundIds kEarlyDeathSounds[] = {
-    {"deathSoundn1.mp3",
-     "2, 3, 12, 16, 18, 26, 27, 31, 34, 35, 40, 42, 43, 49, 56, 59, 66, 75-77, 84, 85, 92, 93, 99-101, 110, 111, "
-     "119, 120"},
-    {"deathSoundn2.mp3",
-     "1, 4, 9-11, 17, 19, 24, 25, 30, 41, 48, 50, 51, 57, 58, 64, 65, 67, 82, 83, 91, 98, 112, 117, 118"},
-    {"deathSoundw1.mp3",
-     "13, 20, 21, 32, 37, 44-46, 54, 61-63, 70, 72, 79, 81, 86, 89, 94, 95, 102, 103, 107, 113-115"},
-    {"deathSoundw2.mp3",
-     "5-8, 14, 22, 23, 28, 29, 33, 36, 47, 52, 53, 60, 68, 69, 71, 78, 80, 87, 88, 96, 97, 104-106, 116"},
-    {"deathSoundd1.mp3", "15, 38, 55, 73, 90, 108"},
-    {"deathSoundb1.mp3", "39, 74, 109"},
-};
-const SoundIds kEarlyHeadshotSounds[] = {
-    {"headshotSound1_1",
-     "5-7, 10-12, 14-16, 21, 27, 33, 36, 37, 40, 41, 46, 48, 50, 57, 62, 63, 69, 72, 76, 77, 81, 83, 84, 86-88, "
-     "92, 93, 95, 99, 101, 104-106, 111, 115, 117, 118, 120"},
-    {"headshotSound1_2",
-     "3, 4, 8, 17, 18, 24-26, 28, 30, 32, 38, 39, 49, 52, 55, 60, 61, 64, 66-68, 70, 71, 74, 75, 78-80, 82, 90, "
-     "91, 96, 98, 100, 102, 107, 109, 112-114, 119"},
-    {"headshotSound1_3",
-     "1, 2, 9, 13, 19, 20, 22, 23, 29, 31, 34, 35, 42-45, 47, 51, 53, 54, 56, 58, 59, 65, 73, 85, 89, 94, 97, 103, "
-     "108, 110, 116"},
+const SoundIds kEarlySounds[] = {
+    {.attackSound = "attackSound1.mp3",
+     .ids = "4, 8, 9, 14, 18, 20, 21, 23, 25, 30, 31, 41, 42, 45-47, 51, 52, 62, 72, 75, 80, 84, 91, 92, 97, 103, "
+            "104, 107, 114"},
+    {.attackSound = "attackSound2.mp3",
+     .ids = "2, 5, 10, 15, 17, 24, 26, 29, 32-35, 37, 43, 50, 53, 55, 57, 58, 65-67, 70, 77, 85, 86, 88, 89, 93, "
+            "96, 100, 110, 120"},
+    {.attackSound = "attackSound3.mp3",
+     .ids = "13, 16, 19, 22, 36, 40, 48, 49, 59, 61, 63, 64, 68, 69, 73, 76, 78, 79, 82, 94, 95, 98, 101, 105, "
+            "108, 113, 116, 118, 119"},
+    {.attackSound = "attackSound4.mp3",
+     .ids = "1, 3, 6, 7, 11, 12, 27, 28, 38, 44, 54, 56, 60, 71, 81, 83, 87, 90, 99, 102, 106, 111, 112, 115, 117"},
+    {.attackSound = "attackSoundb1.mp3", .ids = "39, 74, 109"},
+    {.deathSound = "deathSoundn1.mp3",
+     .ids = "2, 3, 12, 16, 18, 26, 27, 31, 34, 35, 40, 42, 43, 49, 56, 59, 66, 75-77, 84, 85, 92, 93, 99-101, "
+            "110, 111, 119, 120"},
+    {.deathSound = "deathSoundn2.mp3",
+     .ids = "1, 4, 9-11, 17, 19, 24, 25, 30, 41, 48, 50, 51, 57, 58, 64, 65, 67, 82, 83, 91, 98, 112, 117, 118"},
+    {.deathSound = "deathSoundw1.mp3",
+     .ids = "13, 20, 21, 32, 37, 44-46, 54, 61-63, 70, 72, 79, 81, 86, 89, 94, 95, 102, 103, 107, 113-115"},
+    {.deathSound = "deathSoundw2.mp3",
+     .ids = "5-8, 14, 22, 23, 28, 29, 33, 36, 47, 52, 53, 60, 68, 69, 71, 78, 80, 87, 88, 96, 97, 104-106, 116"},
+    {.deathSound = "deathSoundd1.mp3", .ids = "15, 38, 55, 73, 90, 108"},
+    {.deathSound = "deathSoundb1.mp3", .ids = "39, 74, 109"},
+    {.headshotSound1 = "headshotSound1_1",
+     .ids = "5-7, 10-12, 14-16, 21, 27, 33, 36, 37, 40, 41, 46, 48, 50, 57, 62, 63, 69, 72, 76, 77, 81, 83, 84, "
+            "86-88, 92, 93, 95, 99, 101, 104-106, 111, 115, 117, 118, 120"},
+    {.headshotSound1 = "headshotSound1_2",
+     .ids = "3, 4, 8, 17, 18, 24-26, 28, 30, 32, 38, 39, 49, 52, 55, 60, 61, 64, 66-68, 70, 71, 74, 75, 78-80, "
+            "82, 90, 91, 96, 98, 100, 102, 107, 109, 112-114, 119"},
+    {.headshotSound1 = "headshotSound1_3",
+     .ids = "1, 2, 9, 13, 19, 20, 22, 23, 29, 31, 34, 35, 42-45, 47, 51, 53, 54, 56, 58, 59, 65, 73, 85, 89, 94, "
+            "97, 103, 108, 110, 116"},
 };
 
 // ---------------------------------------------------------------------------
@@ -486,10 +484,13 @@ void buildEarly(std::vector<MonsterConfig>& out) {
         out[id - 1].bodyDefenseValue = 0.2;
         out[id - 1].headDefenseValue = 1.5;
     });
-    for (const SoundIds& s : kEarlyAttackSounds) forEachId(s.ids, [&](int id) { out[id - 1].attackSound = s.sound; });
-    for (const SoundIds& s : kEarlyDeathSounds) forEachId(s.ids, [&](int id) { out[id - 1].deathSound = s.sound; });
-    for (const SoundIds& s : kEarlyHeadshotSounds)
-        forEachId(s.ids, [&](int id) { out[id - 1].headshotSound1 = s.sound; });
+    for (const SoundIds& s : kEarlySounds)
+        forEachId(s.ids, [&](int id) {
+            MonsterConfig& m = out[id - 1];
+            if (s.attackSound) m.attackSound = s.attackSound;
+            if (s.deathSound) m.deathSound = s.deathSound;
+            if (s.headshotSound1) m.headshotSound1 = s.headshotSound1;
+        });
 }
 
 int blockOf(int id) { return (id - kFirstBlockId) / kBlockSize + 1; }
