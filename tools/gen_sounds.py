@@ -477,10 +477,6 @@ def voice(rng, seconds, f0, vowels, shape=1.0, breath=0.15, jitter=0.02, rough=0
     return [v / top for v in out]
 
 
-def falling(start, end, tau):
-    return lambda t: end + (start - end) * math.exp(-t / tau)
-
-
 def glide(points):
     """Pitch through (t, Hz) points, linear between them."""
     def at(t):
@@ -1188,6 +1184,7 @@ def upgrade(rng):
     n = n_of(1.4)
     out = zeros(n)
     rise = mul(fm(n_of(0.6), lambda t: 300 * 2 ** (t / 0.2), 1.5, 1.2), env_lin(n_of(0.6), [(0, 0), (0.5, 1), (0.6, 0)]))
+    mix(out, metal(rng, 0.06, 2200, 0.012), 0, 0.4)  # the tool taken to it
     mix(out, lowpass1(rise, 3000), 0, 0.35)
     mix(out, metal(rng, 0.3, 900, 0.08, (1.0, 1.9, 2.8)), 0.58, 0.7)  # the part bolted on
     mix(out, ding(rng, 91, 0.8), 0.62, 0.7)
