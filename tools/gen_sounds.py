@@ -1265,7 +1265,10 @@ def rainbow(rng):
 
 # --- the catalogue ----------------------------------------------------------------
 # name: (kind, builder, peak, (min s, max s), what it sounds like). A gun sound
-# also carries its family, which the report compares.
+# also carries its family, which the report compares. The peaks set the
+# balance: shots and blasts loudest, voices and cues below them, clicks and
+# the music under everything. The banner's square-wave beeps are dense, so
+# they get a low peak for their loudness.
 
 FX, MUSIC = "fx", "music"
 GUN_FAMILIES = {}  # name -> family
@@ -1325,12 +1328,12 @@ SOUNDS = {
     "FightButtle.mp3": (FX, ammo_box, 0.8, (0.2, 0.6), "weapon panel: an ammo box set down, rounds clinking"),
     "buttle.mp3": (FX, battle_click, 0.7, (0.05, 0.3), "battle button: a crisp metallic click"),
     "ReadyStrat.mp3": (FX, ready_start, 0.9, (1.5, 2.3), "battle start: a riser and gathering drums, then a horn chord and a hit"),
-    "waring.mp3": (FX, alarm_beeps, 0.75, (1.5, 2.3), "warning banner: three two-tone alarm beeps"),
-    "warning.mp3": (FX, siren, 0.75, (2.2, 3.0), "wave warning: a siren wailing up and down twice"),
+    "waring.mp3": (FX, alarm_beeps, 0.45, (1.5, 2.3), "warning banner: three two-tone alarm beeps"),
+    "warning.mp3": (FX, siren, 0.6, (2.2, 3.0), "wave warning: a siren wailing up and down twice"),
     # Music loops.
-    "mainbgSound.mp3": (MUSIC, menu_music, 0.8, (20, 40), "menu music: 96 BPM A minor, pads, plucked arpeggios, a soft beat and a lead"),
-    "mainfightSound.mp3": (MUSIC, battle_music, 0.8, (20, 40), "battle music: 140 BPM D minor, driving kick, riffing bass, stabs, a lead motif"),
-    "LuckBG.mp3": (MUSIC, luck_music, 0.8, (20, 40), "prize machine music: 120 BPM C major, bouncy bass, claps, marimba tune, bells"),
+    "mainbgSound.mp3": (MUSIC, menu_music, 0.65, (20, 40), "menu music: 96 BPM A minor, pads, plucked arpeggios, a soft beat and a lead"),
+    "mainfightSound.mp3": (MUSIC, battle_music, 0.65, (20, 40), "battle music: 140 BPM D minor, driving kick, riffing bass, stabs, a lead motif"),
+    "LuckBG.mp3": (MUSIC, luck_music, 0.65, (20, 40), "prize machine music: 120 BPM C major, bouncy bass, claps, marimba tune, bells"),
     # Screens.
     "EndWin.mp3": (FX, victory, 0.85, (3.0, 4.0), "victory: a snare roll, a brass fanfare, a held major chord and cymbal"),
     "EndLost.mp3": (FX, defeat, 0.85, (3.0, 4.0), "defeat: a sinking minor brass line over slow drums, a dark chord"),
