@@ -111,10 +111,11 @@ std::vector<std::string> UserManager::getListstring(const std::string& key) { re
 // --- first run and daily resets --------------------------------------------
 
 int64_t UserManager::addAmount(int64_t a, int64_t b, const char* what) {
-    // Exact in 128 bits, then kept to the range.
-    const __int128 sum = __int128(a) + __int128(b);
-    if (sum > kAmountLimit || sum < -kAmountLimit) {
-        const int64_t r = sum > 0 ? kAmountLimit : -kAmountLimit;
+    int64_t sum = 0;
+    // On overflow the true sum has the sign of b.
+    const bool over = __builtin_add_overflow(a, b, &sum);
+    if (over || sum > kAmountLimit || sum < -kAmountLimit) {
+        const int64_t r = (over ? b > 0 : sum > 0) ? kAmountLimit : -kAmountLimit;
         eng::log(eng::strfmt("UserManager: %s %lld + %lld leaves the amounts kept; it stops at %lld", what,
                              static_cast<long long>(a), static_cast<long long>(b), static_cast<long long>(r)));
         return r;
@@ -123,9 +124,10 @@ int64_t UserManager::addAmount(int64_t a, int64_t b, const char* what) {
 }
 
 int UserManager::addListValue(int a, int64_t b, const char* what) {
-    const __int128 sum = __int128(a) + __int128(b);
-    if (sum > INT_MAX || sum < INT_MIN) {
-        const int r = sum > 0 ? INT_MAX : INT_MIN;
+    int64_t sum = 0;
+    const bool over = __builtin_add_overflow(int64_t(a), b, &sum);
+    if (over || sum > INT_MAX || sum < INT_MIN) {
+        const int r = (over ? b > 0 : sum > 0) ? INT_MAX : INT_MIN;
         eng::log(eng::strfmt("UserManager: %s %d + %lld leaves the range of a list element; it stops at %d", what, a,
                              static_cast<long long>(b), r));
         return r;

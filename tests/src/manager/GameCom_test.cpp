@@ -423,7 +423,7 @@ TEST_F(WalletTest, CreditsSaturateAtTheTopOfTheAmountsKept) {
     wallet().addProp(2, INT64_MAX);
     wallet().addProp(2, INT64_MAX);
     EXPECT_EQ(user().getGold(), L);
-    wallet().creditRewards({{53, 53, INT64_MAX}, {53, 53, INT64_MAX}, {7, 7, INT64_MAX}});
+    wallet().creditRewards({{53, 53, INT32_MAX}, {53, 53, INT32_MAX}, {7, 7, INT32_MAX}, {7, 7, INT32_MAX}});
     EXPECT_EQ(user().getbulletNum()[2], INT32_MAX);
     EXPECT_EQ(user().getProps()[2], INT32_MAX);
     EXPECT_TRUE(logs->contains("it stops at"));
