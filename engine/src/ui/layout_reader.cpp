@@ -520,7 +520,10 @@ void LayoutAnimationAction::update(float t) {
             auto& b = keys[k];
             float span = b.t - a.t;
             float f = span > 0 ? (time - a.t) / span : 1;
-            for (int j = 0; j < 3; ++j) v[j] = a.v[j] + (b.v[j] - a.v[j]) * f;
+            for (int j = 0; j < 3; ++j) {
+                v[j] = a.v[j] + (b.v[j] - a.v[j]) * f;
+                if (!std::isfinite(v[j])) v[j] = b.v[j];  // keys at the float's ends overflow between them
+            }
             if (tr.property == LayoutTrack::Property::Visible) v[0] = a.v[0];
         }
         using P = LayoutTrack::Property;
