@@ -429,6 +429,8 @@ std::string DebugConsole::execute(const std::string& line) {
 
 void DebugConsole::submit(const std::string& line, Reply reply) {
     auto& s = st();
+    // The chain of waits belongs to the engine it ran on.
+    if (s.engineLife.expired()) s.waitFrame = UINT64_MAX;
     // A queue left from an engine that has gone is dropped with it.
     if (s.busy && s.engineLife.expired()) {
         s.busy = false;
