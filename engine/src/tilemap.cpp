@@ -55,11 +55,35 @@ struct TMXParser {
 
     [[noreturn]] void fail(const std::string& why) const { throw TileMapError(path, why); }
 
-    std::string resolve(const std::string& rel) const {
+    // A file named by the map, relative to `from`; it must stay inside the asset folders.
+    std::string resolve(const std::string& rel, const std::string& from, const std::string& where) const {
         namespace fs = std::filesystem;
-        fs::path p(rel);
-        if (p.is_absolute()) return p.lexically_normal().generic_string();
-        return (fs::path(path).parent_path() / p).lexically_normal().generic_string();
+        std::string p = (fs::path(from).parent_path() / rel).lexically_normal().generic_string();
+        if (fs::path(rel).is_absolute() || !FileUtils::staysInside(p))
+            fail(where + ": '" + rel + "' lies outside the asset folders");
+        return p;
+    }
+
+    // pugixml reads any depth; our readers walk a map a few levels deep, so a
+    // deeper document is no map of ours.
+    void checkDepth(const pugi::xml_document& doc, const std::string& file) const {
+        int depth = 0;
+        pugi::xml_node n = doc.first_child();
+        while (n) {
+            if (depth + 1 > kMaxTileMapDepth)
+                fail("'" + file + "' nests elements " + std::to_string(depth + 1) + " levels deep, more than the " +
+                     std::to_string(kMaxTileMapDepth) + " allowed");
+            if (n.first_child()) {
+                n = n.first_child();
+                ++depth;
+                continue;
+            }
+            while (n && !n.next_sibling()) {
+                n = n.parent();
+                --depth;
+            }
+            if (n) n = n.next_sibling();
+        }
     }
 
     static bool parseInt(std::string_view s, long long& out) {
@@ -114,9 +138,7 @@ struct TMXParser {
             std::string src = img.attribute("source").value();
             if (src.empty()) fail(where + ": image without a source");
             // Relative to the file that names it (the map or the .tsx).
-            namespace fs = std::filesystem;
-            fs::path base = fs::path(file).parent_path();
-            ts.imagePath = fs::path(src).is_absolute() ? src : (base / src).lexically_normal().generic_string();
+            ts.imagePath = resolve(src, file, where);
             ts.imageSize = Size(float(intAttr(img, "width", where, false)), float(intAttr(img, "height", where, false)));
             if (ts.columns == 0 && ts.imageSize.width > 0) {
                 float step = ts.tileSize.width + ts.spacing;
@@ -132,13 +154,14 @@ struct TMXParser {
     }
 
     void readExternalTileset(const std::string& source, TMXTileset& ts) const {
-        std::string file = resolve(source);
+        std::string file = resolve(source, path, "a tileset");
         auto text = Engine::hasCurrent() ? engine().files().readText(file) : std::nullopt;
         if (!text) fail("tileset file '" + file + "' not found");
         pugi::xml_document doc;
         auto res = doc.load_buffer(text->data(), text->size());
         if (!res) fail("tileset file '" + file + "': XML error at offset " + std::to_string(res.offset) + ": " +
                        res.description());
+        checkDepth(doc, file);
         auto root = doc.child("tileset");
         if (!root) fail("tileset file '" + file + "' holds no tileset");
         readTileset(root, ts, file);
@@ -251,6 +274,7 @@ struct TMXParser {
         pugi::xml_document doc;
         auto res = doc.load_buffer(xml.data(), xml.size());
         if (!res) fail("XML error at offset " + std::to_string(res.offset) + ": " + res.description());
+        checkDepth(doc, path);
         auto root = doc.document_element();
         if (std::string(root.name()) != "map")
             fail("not a TMX map (the root element is '" + std::string(root.name()) + "')");

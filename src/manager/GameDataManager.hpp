@@ -127,7 +127,7 @@ public:
 
     // --- battle counters ---
     void setkillZombies(double n);
-    void setkillboss(int64_t n) { boss += n; }
+    void setkillboss(int64_t n);
     void setgoldZombies(double n) { setDayTask(10, n); }
     void setHandgrenades(double n) { setDayTask(5, n); }
 

@@ -6,18 +6,52 @@
 // Lists count from 1 in the game's rules; here element k is list[k - 1].
 #include <cstdint>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "core/Singleton.hpp"
+#include "engine/engine.hpp"
 
 class UserManager : public Singleton<UserManager> {
 public:
     using IntList = std::vector<int>;
 
-    // First-run values while "GameFirst" is false (list lengths come from the
-    // design tables, so they must be loaded), then the saved music and sound
-    // switches go to AudioManager.
+    // Gives every key of the first-run table that the store lacks its
+    // first-run value, all in one committed write (list lengths come from the
+    // design tables, so they must be loaded), and sets "GameFirst" true; then
+    // the saved music and sound switches go to AudioManager. A key the store
+    // holds is never rewritten, whatever "GameFirst" reads: a flag that does
+    // not read true beside saved progress, or keys missing after a start that
+    // was cut short, are logged with what was found.
     void init();
+
+    // One row of the first-run table: a key and the value the first run writes.
+    struct FirstRunValue {
+        std::string key;
+        std::variant<bool, int64_t, IntList> value;
+    };
+    // Every key the first run writes, in the game's order ("dayend" is not one).
+    static std::vector<FirstRunValue> firstRunTable();
+
+    // Runs the setters inside fn as one committed write: every credit of one
+    // reward, claim or settlement goes through one batch, so a cut-off run
+    // leaves all of it or none.
+    template <class F>
+    void batch(F&& fn) {
+        eng::engine().prefs().batch(std::forward<F>(fn));
+    }
+
+    // Integer keys read and write within -kAmountLimit..kAmountLimit (exact
+    // in a double too); a saved value beyond reads the bound, with a debug
+    // line. List elements keep to the range of an int.
+    static constexpr int64_t kAmountLimit = 1'000'000'000'000'000;  // 10^15
+    // a + b, saturating at the bounds (with a debug line naming `what`); an
+    // a beyond the bounds already counts from where it stands.
+    static int64_t addAmount(int64_t a, int64_t b, const char* what);
+    static int addListValue(int a, int64_t b, const char* what);
+    // A settlement's fractional amount as a whole one: the fraction dropped,
+    // NaN read 0, saturating at the bounds.
+    static int64_t wholeAmount(double v);
 
     // The daily resets the main menu runs when it is built: each compares a
     // stored day of the year with today's.
@@ -141,5 +175,5 @@ public:
     void setbutton(const IntList& v);
 
 private:
-    void writeFirstRunValues();
+    void write(const FirstRunValue& row);
 };

@@ -143,6 +143,26 @@ TEST_F(TileMapTest, MalformedContentIsRefusedWithTheReason) {
          R"(<map width="1" height="1" tilewidth="8" tileheight="8"><tileset firstgid="1" source="gone.tsx"/></map>)",
          "tileset file 'maps/gone.tsx' not found"},
     };
+    std::string deep = head;
+    for (int i = 0; i < 40; ++i) deep += "<properties>";
+    for (int i = 0; i < 40; ++i) deep += "</properties>";
+    const Case more[] = {
+        {"nested deeply", deep + "</map>", "nests elements 33 levels deep, more than the 32 allowed"},
+        {"a tileset outside the assets",
+         R"(<map width="1" height="1" tilewidth="8" tileheight="8"><tileset firstgid="1" source="../../../etc/passwd"/></map>)",
+         "'../../../etc/passwd' lies outside the asset folders"},
+        {"an absolute tileset",
+         R"(<map width="1" height="1" tilewidth="8" tileheight="8"><tileset firstgid="1" source="/etc/passwd"/></map>)",
+         "'/etc/passwd' lies outside the asset folders"},
+        {"an image outside the assets",
+         R"(<map width="1" height="1" tilewidth="8" tileheight="8"><tileset firstgid="1" name="t" tilewidth="8" tileheight="8"><image source="../../x.png"/></tileset></map>)",
+         "'../../x.png' lies outside the asset folders"},
+    };
+    for (const Case& c : more) {
+        std::string err = parseError(c.xml);
+        EXPECT_NE(err.find("maps/case.tmx"), std::string::npos) << c.what << ": " << err;
+        EXPECT_NE(err.find(c.reason), std::string::npos) << c.what << ": " << err;
+    }
     for (const Case& c : cases) {
         std::string err = parseError(c.xml);
         EXPECT_NE(err.find("maps/case.tmx"), std::string::npos) << c.what << ": " << err;

@@ -25,6 +25,9 @@ constexpr uint32_t kTileRotatedHexagonal = 0x10000000u;
 constexpr uint32_t kTileFlagsMask = 0xF0000000u;
 constexpr uint32_t kTileGidMask = ~kTileFlagsMask;
 
+// How deeply a map's XML elements may nest (a map needs five levels).
+inline constexpr int kMaxTileMapDepth = 32;
+
 // A map that cannot be read. what() names the file and the fault.
 class TileMapError : public std::runtime_error {
 public:

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <variant>
 
 #include "PlayerStateFixture.hpp"
@@ -239,6 +241,94 @@ TEST(UserManagerOnDisk, AnEmptyDataFolderGetsTheFirstRunValues) {
     EXPECT_EQ(p.getInteger("Gold"), 0);
     EXPECT_TRUE(p.has("Gold"));
     EXPECT_EQ(p.getString("UnlockDayTask"), "1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1");
+}
+
+// A store holding a player's progress keeps it whatever its first-run flag
+// reads; only keys it lacks get their first-run values.
+TEST_F(UserManagerTest, AFlagThatDoesNotReadTrueNeverWipesSavedProgress) {
+    struct Case {
+        const char* name;
+        std::function<void(eng::PreferenceStore&)> flag;
+        const char* said;  // how the debug line names the flag
+    };
+    const Case cases[] = {
+        {"'yes'", [](eng::PreferenceStore& p) { p.setString("GameFirst", "yes"); }, "\"GameFirst\" is 'yes'"},
+        {"'abc'", [](eng::PreferenceStore& p) { p.setString("GameFirst", "abc"); }, "\"GameFirst\" is 'abc'"},
+        {"false", [](eng::PreferenceStore& p) { p.setBool("GameFirst", false); }, "\"GameFirst\" is '0'"},
+        {"deleted", [](eng::PreferenceStore& p) { p.remove("GameFirst"); }, "\"GameFirst\" is absent"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        user().init();
+        user().setMoney(123456);
+        user().setlevel(42);
+        user().setLock({3, 0, 1, 0, 0, 0, 0, 0, 0, 2});
+        user().setBgSongState(false);
+        prefs().remove("Chapter");  // one key the store lacks
+        c.flag(prefs());
+        logs->clear();
+
+        user().init();
+        EXPECT_TRUE(user().getOpenGameFirst()) << "the flag is set again";
+        EXPECT_EQ(user().getMoney(), 123456);
+        EXPECT_EQ(user().getlevel(), 42);
+        EXPECT_EQ(user().getLock(), (IntList{3, 0, 1, 0, 0, 0, 0, 0, 0, 2}));
+        EXPECT_FALSE(user().getBgSongState());
+        EXPECT_EQ(user().getChapter(), (IntList{1, 1, 1, 1})) << "a missing key gets its first-run value";
+        EXPECT_TRUE(logs->contains(c.said)) << logs->joined();
+        EXPECT_TRUE(logs->contains("they are kept")) << logs->joined();
+        EXPECT_TRUE(logs->contains("Money")) << "the line names what was found";
+    }
+}
+
+// A start cut short after some keys were written (an older build wrote them
+// one by one) gets every missing key at the next start, flag or no flag.
+TEST_F(UserManagerTest, EveryMissingFirstRunKeyIsFilledAtEveryStart) {
+    user().init();
+    const auto table = UserManager::firstRunTable();
+    ASSERT_EQ(table.size(), 51u);
+    for (size_t cut : {size_t(1), size_t(11), table.size() / 2, table.size() - 1}) {
+        SCOPED_TRACE(cut);
+        for (size_t i = cut; i < table.size(); ++i) prefs().remove(table[i].key);
+        user().init();
+        for (auto& row : table) EXPECT_TRUE(prefs().has(row.key)) << row.key;
+        EXPECT_EQ(user().getLock(), IntList(10, 0));
+        EXPECT_EQ(user().getMoney(), 3000);
+    }
+    EXPECT_TRUE(logs->contains("keys of the first run are missing"));
+}
+
+TEST_F(UserManagerTest, SavedAmountsReadWithinTheirRangeAndCreditsSaturate) {
+    user().init();
+    const int64_t L = UserManager::kAmountLimit;
+    struct Stored {
+        std::function<void()> put;
+        int64_t read;
+    };
+    const Stored stored[] = {
+        {[&] { prefs().setInteger("Money", INT64_MAX); }, L},
+        {[&] { prefs().setInteger("Money", INT64_MIN); }, -L},
+        {[&] { prefs().setDouble("Money", 1e300); }, L},
+        {[&] { prefs().setString("Money", "99999999999999999999999"); }, L},
+        {[&] { prefs().setInteger("Money", 123456); }, 123456},
+    };
+    for (auto& s : stored) {
+        s.put();
+        EXPECT_EQ(user().getMoney(), s.read);
+    }
+    EXPECT_TRUE(logs->contains("outside the amounts kept"));
+
+    struct Sum {
+        int64_t a, b, sum;
+    };
+    const Sum sums[] = {{L, 1, L}, {L - 5, 10, L}, {-L, -1, -L}, {1, INT64_MAX, L}, {5, INT64_MIN, -L}, {2, 3, 5}};
+    for (auto& c : sums) EXPECT_EQ(UserManager::addAmount(c.a, c.b, "dollars"), c.sum) << c.a << " + " << c.b;
+    EXPECT_EQ(UserManager::addListValue(INT32_MAX, 1, "props"), INT32_MAX);
+    EXPECT_EQ(UserManager::addListValue(1, INT64_MIN, "props"), INT32_MIN);
+    EXPECT_EQ(UserManager::wholeAmount(1e300), L);
+    EXPECT_EQ(UserManager::wholeAmount(-12.9), -12);
+    EXPECT_EQ(UserManager::wholeAmount(std::nan("")), 0);
+    EXPECT_EQ(UserManager::encodeList(std::vector<double>{1e300, -1e300, 7.5}), "2147483647,-2147483648,7");
 }
 
 }  // namespace
