@@ -38,8 +38,8 @@ static void BM_Initers(benchmark::State& state) {
         UserManager::instance().init();
         GameDataManager& gdm = GameDataManager::instance();
         gdm.Initer();
-        gdm.setGameConfigDate({.id = 5, .raidScore = {{90, 100}, {75, 89}, {40, 74}, {1, 39}},
-                               .raidRewardDollar = 300, .raidRewardEXP = 120, .raidRewardGold = 2},
+        gdm.setGameConfigDate({.id = 5, .raidRewardDollar = 300, .raidRewardEXP = 120, .raidRewardGold = 2,
+                               .raidScore = {{90, 100}, {75, 89}, {40, 74}, {1, 39}}},
                               RaidKind::Campaign);
         gdm.setReadyDate({0, 0, 0, 0, 0, 10, 11, 0});
         const BattleStats stats{.shots = 420, .hits = 260, .headshots = 61, .bestStreak = 12, .kills = 38, .hp = 74,
