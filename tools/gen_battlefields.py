@@ -306,6 +306,21 @@ def sandbag_row(scene, colour, cls, rng, height=44):
             x += w - 6
 
 
+def grain(scene, strength):
+    """Fine grain over the ground, strongest in front: it keeps the picture
+    crisp at the battle's scale. The sky stays smooth."""
+    rng = scene.rng
+    n = Image.frombytes("L", (W, H), rng.randbytes(W * H)).filter(ImageFilter.GaussianBlur(0.7))
+    depth = Image.new("L", (1, H))
+    px = depth.load()
+    for y in range(H):
+        px[0, y] = 0 if y < HY + 20 else int(255 * min(1.0, (y - HY - 20) / 300.0))
+    depth = depth.resize((W, H))
+    for colour, mask in (((255, 255, 255), n.point(lambda v: int(max(0, v - 128) * strength))),
+                         ((0, 0, 0), n.point(lambda v: int(max(0, 128 - v) * strength)))):
+        scene.img.paste(Image.new("RGB", (W, H), colour), (0, 0), ImageChops.multiply(mask, depth))
+
+
 def tiles_of(scene):
     """The barrier class of every tile, row by row from the top."""
     cols, rows = W // TILE, H // TILE
@@ -1047,6 +1062,7 @@ def main():
     barrier_tiles_png().save(os.path.join(out, "barrierTiles.png"), optimize=False)
     for name, build in MAPS.items():
         scene = build()
+        grain(scene, 0.3)
         scene.img.save(os.path.join(out, name + ".jpg"), quality=90, subsampling=0, optimize=False)
         tiles = tiles_of(scene)
         with open(os.path.join(out, name + ".tmx"), "w", encoding="utf-8", newline="\n") as f:
