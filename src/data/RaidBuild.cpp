@@ -1,11 +1,17 @@
 #include "data/RaidBuild.hpp"
 
+#include <charconv>
 #include <stdexcept>
 
 namespace raid_build {
 
 std::string groupName(int size, int set, int serial) {
-    return "M" + std::to_string(size) + "_" + std::to_string(set * 100 + serial);
+    std::string out(1, 'M');
+    char num[16];
+    out.append(num, std::to_chars(num, num + sizeof num, size).ptr);
+    out += '_';
+    out.append(num, std::to_chars(num, num + sizeof num, set * 100 + serial).ptr);
+    return out;
 }
 
 void bind(WaveGroupTable& table, std::string name, std::initializer_list<int> ids, int slots) {

@@ -4,11 +4,12 @@
 // preparation, the chapter map and the battle share; and the campaign levels
 // 1 to 120.
 #include <array>
-#include <map>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "core/Position.hpp"
@@ -38,15 +39,21 @@ using WaveGroupPtr = std::shared_ptr<const WaveGroup>;
 
 // The groups one level table binds by name before it builds its records.
 class WaveGroupTable {
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+
 public:
+    using Groups = std::unordered_map<std::string, WaveGroupPtr, Hash, std::equal_to<>>;
     void bind(std::string name, std::vector<int> slots);
     // The group bound to the name, or null.
     WaveGroupPtr find(std::string_view name) const;
-    const std::map<std::string, WaveGroupPtr, std::less<>>& all() const { return groups_; }
+    const Groups& all() const { return groups_; }
     void clear() { groups_.clear(); }
 
 private:
-    std::map<std::string, WaveGroupPtr, std::less<>> groups_;
+    Groups groups_;
 };
 
 struct ScheduleEntry {

@@ -44,7 +44,18 @@ constexpr Wave kStage[25] = {
     {75, 4, 2}, {78, 2, 4}, {82, 2, 2}, {85, 4, 2}, {88, 2, 4}, {92, 2, 1}, {93, 2, 1},
 };
 
-RaidConfig endlessRecord(const WaveGroupTable& g, int id, eng::Vec2 button,
+// The nine stages: 225 entries and 18 cues shared by the six records.
+std::vector<ScheduleEntry> stages(const WaveGroupTable& g) {
+    std::vector<ScheduleEntry> times;
+    times.reserve(225);
+    for (int stage = 1; stage <= 9; ++stage)
+        for (const Wave& w : kStage)
+            times.push_back(raid_build::entry(g, "data_raid_WConfigs", 100 * (stage - 1) + w.offset,
+                                              raid_build::groupName(w.size, 10 * stage, w.serial)));
+    return times;
+}
+
+RaidConfig endlessRecord(const std::vector<ScheduleEntry>& times, int id, eng::Vec2 button,
                          std::optional<std::array<int, 3>> object) {
     RaidConfig r;
     r.difficulty = 5;
@@ -64,14 +75,11 @@ RaidConfig endlessRecord(const WaveGroupTable& g, int id, eng::Vec2 button,
     r.winMode = 2;
     r.winModeValue = 900;
     r.raidScore = {{16, 30}, {9, 15}, {2, 8}, {1, 2}};
-    for (int stage = 1; stage <= 9; ++stage) {
-        for (const Wave& w : kStage)
-            r.times.push_back(raid_build::entry(g, "data_raid_WConfigs", 100 * (stage - 1) + w.offset,
-                                                raid_build::groupName(w.size, 10 * stage, w.serial)));
-        // Two seconds ahead of the stage's eight- and six-monster waves.
+    r.times = times;
+    // Two seconds ahead of each stage's eight- and six-monster waves.
+    for (int stage = 1; stage <= 9; ++stage)
         for (const WarningCue& c : raid_build::cues({26, 58}))
             r.warm.push_back({100 * (stage - 1) + c.second, c.image, c.sound});
-    }
     r.referencePoint = raid_build::referenceSet(3);
     r.monsterBorthPoint = raid_build::birthRow(1);
     r.bossAttackPoint = {{600, 26}};
@@ -98,10 +106,11 @@ void data_raid_WConfig::unload() {
 void data_raid_WConfig::load() {
     bindGroups(groups());
     const eng::Vec2 buttons[6] = {{411, 233}, {779, 311}, {556, 445}, {536, 249}, {502, 253}, {298, 399}};
+    const std::vector<ScheduleEntry> times = stages(groups());
     for (int i = 0; i < 6; ++i) {
         std::optional<std::array<int, 3>> object;
         if (i == 2) object = std::array<int, 3>{1, 600, 600};
         if (i == 5) object = std::array<int, 3>{2, 600, 600};
-        raid_WConfig(endlessRecord(groups(), 9001 + i, buttons[i], object));
+        raid_WConfig(endlessRecord(times, 9001 + i, buttons[i], object));
     }
 }
