@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "DesignTables.hpp"
+#include "data/RaidBuild.hpp"
 #include "data/data_raidConfig.hpp"
 #include "data/data_raid_JConfig.hpp"
 #include "data/data_raid_WConfig.hpp"
@@ -129,6 +130,14 @@ TEST(LevelLookups, ARecordThatCouldNotBePlayedIsRefusedNamingIt) {
         }
     }
     EXPECT_EQ(data_raidConfigs().find(777), nullptr);
+    // A schedule naming a group its table does not bind is refused while the table is built.
+    try {
+        raid_build::entry(data_raidConfig::waveGroups(), "data_raidConfigs, level 12", 5, "M4_12901");
+        ADD_FAILURE() << "an unknown group was taken";
+    } catch (const std::invalid_argument& e) {
+        EXPECT_NE(std::string(e.what()).find("level 12: wave group 'M4_12901' is not defined"), std::string::npos)
+            << e.what();
+    }
 }
 
 // Every monster a level names has its record, once the catalogue is in.
