@@ -316,6 +316,7 @@ TEST(CampaignSchedules, LevelsFromFifteenOnFollowTheirPattern) {
 }
 
 TEST(CampaignGroups, NamedGroupsHoldTheMonstersTheirNamesCount) {
+    loadDesignTables();
     const WaveGroupTable& groups = data_raidConfig::waveGroups();
     std::set<std::string> named;
     std::map<std::string, std::set<int>> tensNaming;  // group -> tens of levels that name it
@@ -355,6 +356,7 @@ TEST(CampaignGroups, NamedGroupsHoldTheMonstersTheirNamesCount) {
 }
 
 TEST(CampaignGroups, EveryShownIntroductionMeetsItsMonsterInTheBattle) {
+    loadDesignTables();
     for (const RaidConfig& r : data_raidConfigs()) {
         if (r.monsterInfoID == 0 || r.raidType == 4) continue;
         // Monster 3, shown before level 2, stands in no schedule of the campaign.

@@ -181,6 +181,7 @@ TEST(BonusGeometry, ReferenceSetsBirthRowsAndArcs) {
     const P row3 = {{0, 500}, {171, 500}, {342, 500}, {513, 500}, {684, 500}, {855, 500}, {1026, 500}, {1200, 500}};
     const P arc3 = {{300, 58}, {500, 58}, {700, 58}, {800, 58}, {900, 58}, {1000, 58}};
     const P arc4 = {{400, 58}, {500, 58}, {600, 58}, {700, 58}, {800, 58}, {900, 58}};
+    loadDesignTables();
     for (const RaidConfig& r : data_raid_JConfigs()) {
         SCOPED_TRACE(r.id);
         bool eight = r.id == 1011 || r.id == 1031 || r.id == 1051 || r.id == 1071 || r.id == 1091 || r.id == 1111;
