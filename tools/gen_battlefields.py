@@ -932,10 +932,14 @@ def field(seed=6):
     tm = Image.new("L", (tw, th), 0)
     ImageDraw.Draw(tm).rectangle((gx(-0.55), 0, gx(0.62), th), fill=255)
     wheat.paste(track, (0, 0), tm.filter(ImageFilter.GaussianBlur(8)))
-    for _ in range(300):
+    # Stones and clods on the track, each with its shadow.
+    for _ in range(420):
         x, z = rng.uniform(-0.5, 0.6), rng.uniform(GZ[0], 8)
-        r = rng.uniform(0.015, 0.04)
-        d.ellipse((gx(x - r), gz(z - r * 0.6), gx(x + r), gz(z + r * 0.6)), fill=rng.choice([(120, 100, 80), (80, 64, 50)]))
+        r = rng.uniform(0.008, 0.03)
+        pts = [(gx(x + math.cos(a) * r * rng.uniform(0.6, 1.2)), gz(z + math.sin(a) * r * rng.uniform(0.5, 1.0)))
+               for a in (0, 1.1, 2.2, 3.3, 4.4, 5.5)]
+        d.polygon([(u + 3, v + 3) for u, v in pts], fill=(70, 52, 34))
+        d.polygon(pts, fill=rng.choice([(150, 128, 100), (118, 96, 72), (170, 150, 120)]))
     ground_plane(s, texture_rgba(wheat), GX, GZ)
 
     # The barn, the silo and a windmill behind the fence.
