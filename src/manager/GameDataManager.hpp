@@ -19,12 +19,6 @@
 #include "data/data_raidConfig.hpp"
 #include "engine/geometry.hpp"
 
-namespace RaidKind {
-inline constexpr int Campaign = 1;
-inline constexpr int Bonus = 2;
-inline constexpr int Endless = 3;
-}  // namespace RaidKind
-
 // The statistics a finished battle hands to the settlement, in the battle's
 // own order. Values it does not give count as 0; no result counts as a loss.
 struct BattleStats {

@@ -1,7 +1,7 @@
 #pragma once
 // Tile maps in the TMX format (orthogonal maps; layer data as XML tiles, CSV or
-// uncompressed base64; tilesets inline or in .tsx files, with per-tile
-// properties), and the node that shows one.
+// base64, plain or compressed with zlib, gzip or zstd; tilesets inline or in
+// .tsx files, with per-tile properties), and the node that shows one.
 //
 // Tile coordinates count columns from 0 at the left and rows from 0 at the top.
 // Node space has y upward, so row r is drawn at y = (rows - 1 - r) * tileHeight.
