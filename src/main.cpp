@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <map>
 #include <optional>
 
 #include "Dorivuraver.hpp"
@@ -54,6 +55,10 @@ int main(int argc, char** argv) {
                    "run the debug-console commands of FILE in order, print each answer, then exit "
                    "(0, or 1 at the first error line)")
         ->check(CLI::ExistingFile);
+    // Boolean settings that are flags too (--board).
+    std::map<std::string, bool> flags;
+    for (const SettingDef& d : Settings::table())
+        if (d.flag) app.add_flag(std::string("--") + d.name, flags[d.name], d.help);
     app.footer(Settings::helpText());
     try {
         app.parse(argc, argv);
@@ -69,6 +74,8 @@ int main(int argc, char** argv) {
         fs::path file = Settings::defaultFile();
         if (fs::exists(file)) Settings::current().loadFile(file);
         for (auto& s : sets) Settings::current().applyOverride(s);
+        for (auto& [name, on] : flags)
+            if (on) Settings::current().set(name, "true");
     } catch (const SettingsError& e) {
         std::cerr << "dorivuraver: " << e.what() << "\n";
         return 2;

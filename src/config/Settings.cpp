@@ -23,6 +23,8 @@ const std::vector<SettingDef> kTable = {
     {"debug_console", SettingDef::Text, "", "remote debug console address (loopback only, ws://127.0.0.1:PORT); empty: off"},
     {"http_connect_timeout", SettingDef::Number, "3", "HTTP connect time-out in seconds"},
     {"http_timeout", SettingDef::Number, "10", "HTTP total time-out in seconds"},
+    {.name = "board", .kind = SettingDef::Boolean, .defaultValue = "false",
+     .help = "open the star-elimination board instead of the campaign (also the flag --board)", .flag = true},
 };
 
 bool parseBool(const std::string& v, bool& out) {

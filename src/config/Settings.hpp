@@ -17,6 +17,7 @@ struct SettingDef {
     const char* defaultValue;
     const char* help;
     bool secret = false;  // never logged or printed with its value
+    bool flag = false;    // a Boolean that the command line also takes as --NAME
 };
 
 // A bad setting (unknown name, wrong kind, malformed file): the program ends with code 2.
