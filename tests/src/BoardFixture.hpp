@@ -76,6 +76,7 @@ protected:
     // A new run on a new data folder, for the next case of a table.
     void fresh() {
         stopGame();
+        logs->clear();
         dataDir = std::make_unique<TempDir>();
         startEngine();
         startGame();
