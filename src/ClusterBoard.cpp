@@ -119,9 +119,14 @@ void ClusterBoard::startHintTimer() {
 }
 
 void ClusterBoard::tipsIfDue() {
+    // The count only grows: once it is 3, the store need not be asked again.
+    if (tipsDone_) return;
     auto& user = UserManager::instance();
     int64_t shown = user.getIsShowTips();
-    if (shown >= 3) return;
+    if (shown >= 3) {
+        tipsDone_ = true;
+        return;
+    }
     if (auto* h = hud()) h->showTips();
     user.setIsShowTips(shown + 1);
 }

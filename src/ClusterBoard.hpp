@@ -135,4 +135,5 @@ private:
     eng::TouchListenerPtr listener_;
     std::vector<StarPtr> cells_;  // every cell of the board being played
     bool restoredOver_ = false;   // the grid is a restored, finished board, untouched
+    bool tipsDone_ = false;       // the tips were shown their three times
 };

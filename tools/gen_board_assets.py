@@ -53,6 +53,12 @@ def canvas(w, h, fill=(0, 0, 0, 0)):
     return Image.new("RGBA", (w * SS, h * SS), fill)
 
 
+def square(w):
+    """A clear supersampled square picture of w pixels: (picture, its side, a pen on it)."""
+    img = canvas(w, w)
+    return img, w * SS, ImageDraw.Draw(img)
+
+
 def down(img, w, h):
     return img.resize((w, h), Image.LANCZOS)
 
@@ -213,9 +219,7 @@ def hud_backdrop():
 def board_well():
     # The board's cells are 64 units apart, drawn at 0.9 on the HUD: 57.6 pixels.
     w = h = 600
-    W = w * SS
-    img = canvas(w, h)
-    d = ImageDraw.Draw(img)
+    img, W, d = square(w)
     d.rounded_rectangle((0, 0, W - 1, W - 1), 22 * SS, fill=(120, 110, 170, 255))
     d.rounded_rectangle((5 * SS, 5 * SS, W - 1 - 5 * SS, W - 1 - 5 * SS), 18 * SS, fill=(12, 14, 34, 235))
     step = 57.6 * SS
@@ -260,9 +264,7 @@ def banner():
 
 def skill_icon(kind, pressed):
     w = h = 100
-    W = w * SS
-    img = canvas(w, h)
-    d = ImageDraw.Draw(img)
+    img, W, d = square(w)
     ring = (255, 214, 110, 255) if not pressed else (255, 255, 255, 255)
     fill = (52, 46, 92, 255) if not pressed else (84, 74, 140, 255)
     d.ellipse((0, 0, W - 1, W - 1), fill=ring)
@@ -291,11 +293,30 @@ def skill_icon(kind, pressed):
     return down(img, w, h)
 
 
+def pick_cancel():
+    w = h = 56
+    img, W, d = square(w)
+    d.ellipse((0, 0, W - 1, W - 1), fill=(255, 214, 110, 255))
+    d.ellipse((4 * SS, 4 * SS, W - 1 - 4 * SS, W - 1 - 4 * SS), fill=(70, 60, 110, 255))
+    a, b = 18 * SS, W - 18 * SS
+    for line in (((a, a), (b, b)), ((a, b), (b, a))):
+        d.line(line, fill=(255, 250, 236, 255), width=5 * SS)
+    return down(img, w, h)
+
+
+def pick_ring():
+    # Marks the star the paint will colour.
+    w = h = 70
+    img, W, d = square(w)
+    d.rounded_rectangle((0, 0, W - 1, W - 1), 16 * SS, outline=(255, 255, 255, 255), width=4 * SS)
+    d.rounded_rectangle((5 * SS, 5 * SS, W - 1 - 5 * SS, W - 1 - 5 * SS), 12 * SS, outline=(255, 214, 110, 255),
+                        width=3 * SS)
+    return down(img, w, h)
+
+
 def gem():
     w = h = 44
-    W = w * SS
-    img = canvas(w, h)
-    d = ImageDraw.Draw(img)
+    img, W, d = square(w)
     top, mid, bot = 6 * SS, 16 * SS, 40 * SS
     d.polygon([(10 * SS, top), (34 * SS, top), (42 * SS, mid), (W / 2, bot), (2 * SS, mid)], fill=(70, 200, 240, 255))
     d.polygon([(10 * SS, top), (34 * SS, top), (28 * SS, mid), (16 * SS, mid)], fill=(170, 240, 255, 255))
@@ -324,9 +345,7 @@ def main_backdrop():
 
 def clock_face():
     w = h = 110
-    W = w * SS
-    img = canvas(w, h)
-    d = ImageDraw.Draw(img)
+    img, W, d = square(w)
     d.ellipse((0, 0, W - 1, W - 1), fill=(255, 214, 110, 255))
     d.ellipse((6 * SS, 6 * SS, W - 1 - 6 * SS, W - 1 - 6 * SS), fill=(40, 36, 80, 255))
     for i in range(12):
@@ -390,6 +409,8 @@ def main():
         save(skill_icon(kind, False), star + f"skill_{kind}.png")
         save(skill_icon(kind, True), star + f"skill_{kind}_on.png")
     save(gem(), star + "gem.png")
+    save(pick_cancel(), star + "pick_cancel.png")
+    save(pick_ring(), star + "pick_ring.png")
     save(main_backdrop(), star + "main_bg.png")
     save(clock_face(), star + "clock.png")
     save(button(280, 84, (240, 170, 40)), star + "btn_gold.png")

@@ -24,7 +24,7 @@ const std::vector<SettingDef> kTable = {
     {"http_connect_timeout", SettingDef::Number, "3", "HTTP connect time-out in seconds"},
     {"http_timeout", SettingDef::Number, "10", "HTTP total time-out in seconds"},
     {.name = "board", .kind = SettingDef::Boolean, .defaultValue = "false",
-     .help = "open the star-elimination board instead of the campaign (also the flag --board)", .flag = true},
+     .help = "open the star-elimination board instead of the campaign", .flag = true},
 };
 
 bool parseBool(const std::string& v, bool& out) {
@@ -135,6 +135,7 @@ std::string Settings::helpText() {
         s += d.secret ? "hidden" : (std::string("'") + d.defaultValue + "'");
         s += "): ";
         s += d.help;
+        if (d.flag) s += std::string(" (also the flag --") + d.name + ")";
         s += "\n";
     }
     return s;

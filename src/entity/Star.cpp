@@ -26,6 +26,29 @@ const std::array<ColourRow, Star::kColours>& colours() {
     return rows;
 }
 bool isColour(int t) { return t >= 1 && t <= Star::kColours; }
+
+// A straight slide that ends exactly on its end point, whatever the frames
+// made of it: one action where a move and a call-back would be two.
+class CellSlide : public eng::ActionInterval {
+public:
+    static std::shared_ptr<CellSlide> create(double seconds, eng::Vec2 to) {
+        auto a = std::make_shared<CellSlide>();
+        a->duration_ = seconds;
+        a->to_ = to;
+        return a;
+    }
+    eng::ActionPtr clone() const override { return create(duration_, to_); }
+    void startWithTarget(eng::Node* t) override {
+        ActionInterval::startWithTarget(t);
+        from_ = t->getPosition();
+    }
+    void update(float t) override {
+        if (target_) target_->setPosition(t >= 1 ? to_ : from_ + (to_ - from_) * t);
+    }
+
+private:
+    eng::Vec2 from_, to_;
+};
 }  // namespace
 
 const std::string& Star::colourWord(int type) {
@@ -69,10 +92,7 @@ void Star::move(int mode, int n) {
     eng::Vec2 from = view->getPosition();
     if ((mode != 1 && mode != 2) || n == 0) return;  // nothing to move: the view stands where it is
     eng::Vec2 by = mode == 1 ? eng::Vec2(0, -64.0f * float(n)) : eng::Vec2(-64.0f * float(n), 0);
-    eng::Vec2 to = from + by;
-    eng::Sprite* v = view.get();
-    // The exact end, whatever the frames made of the move.
-    view->runAction(eng::Sequence::make(eng::MoveBy::create(0.2, by), eng::CallFunc::create([v, to] { v->setPosition(to); })));
+    view->runAction(CellSlide::create(0.2, from + by));
 }
 
 void Star::breath() {

@@ -10,7 +10,8 @@
 
 namespace {
 // Where the board stands on the HUD: drawn at 0.9, its cells from x 50 to 626
-// and y 33 to 609 of the screen, left of the side panel.
+// and y 33 to 609 of the screen, left of the side panel (the layout's well
+// and its clipping panel "Panel_board" are drawn for this place).
 constexpr float kBoardScale = 0.9f;
 const eng::Vec2 kBoardAt{16, 4};
 const char* const kSkillImages[3] = {"CUI/game/star/skill_bomb", "CUI/game/star/skill_paint",
@@ -31,11 +32,14 @@ long long DlgStarGame::targetFor(int level) {
 DlgPtr DlgStarGame::create(const WindowSpec& row) {
     auto d = std::make_shared<DlgStarGame>();
     d->buildView(row);
+    // The board stands in a clipping panel over the well, so that it slides
+    // in from above without crossing the frame.
+    auto frame = d->widget("Panel_board");
     d->boardRoot_ = eng::Node::create();
     d->boardRoot_->setName("board");
     d->boardRoot_->setScale(kBoardScale);
-    d->boardRoot_->setPosition(kBoardAt);
-    d->_widget->addChild(d->boardRoot_, 1);
+    d->boardRoot_->setPosition(kBoardAt.x - frame->getPositionX(), kBoardAt.y - frame->getPositionY());
+    frame->addChild(d->boardRoot_);
     d->overlay_ = d->widget("Panel_overlay");
     std::weak_ptr<DlgStarGame> self = d;
     auto call = [self](auto fn) {
@@ -57,7 +61,7 @@ DlgPtr DlgStarGame::create(const WindowSpec& row) {
 
 void DlgStarGame::show() {
     Dlgbase::show();
-    for (const char* name : {"Panel_pick", "Image_banner", "Panel_tips", "Panel_reward", "Label_note"})
+    for (const char* name : {"Panel_pick", "Image_pick_mark", "Image_banner", "Panel_tips", "Panel_reward", "Label_note"})
         widget(name)->setVisible(false);
     refresh();
 }
@@ -160,6 +164,10 @@ void DlgStarGame::UingSkillTpye2(float x, float y) {
     float px = std::clamp(at.x, s.width / 2 + 6, 1130 - s.width / 2);
     pick->setPosition(px, py);
     pick->setVisible(true);
+    auto mark = widget("Image_pick_mark");
+    mark->setPosition(at);
+    mark->setScale(kBoardScale);
+    mark->setVisible(true);
 }
 
 bool DlgStarGame::isPicking() const {
@@ -167,7 +175,10 @@ bool DlgStarGame::isPicking() const {
     return pick && pick->isVisible();
 }
 
-void DlgStarGame::closePicker() { widget("Panel_pick")->setVisible(false); }
+void DlgStarGame::closePicker() {
+    widget("Panel_pick")->setVisible(false);
+    widget("Image_pick_mark")->setVisible(false);
+}
 
 void DlgStarGame::updataDiamonds() { refresh(); }
 
