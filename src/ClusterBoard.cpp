@@ -18,8 +18,6 @@ constexpr float kTop = kBottom + kStep * (N - 1) + kHalf;
 constexpr long long kMaxScore = 1'000'000'000'000LL;
 constexpr long long kMaxLevel = 1'000'000;
 
-long long points(std::size_t n) { return 5LL * (long long)(n * n); }
-
 // The first index whose cell edge lies beyond v; none past the last cell.
 int cellIndex(float v, float first, float last) {
     if (!(v < last)) return 0;
@@ -289,7 +287,7 @@ void ClusterBoard::finderSameStar() {
     if (STAR_SAME_LIST.size() > 1) {
         std::vector<Star*> cluster = STAR_SAME_LIST;
         if (auto* h = hud()) h->updataShow({level, score, int(cluster.size())});
-        score += points(cluster.size());
+        score += points((long long)cluster.size());
         restoredOver_ = false;
         popCluster(cluster);
         STAR_SAME_LIST.clear();
@@ -387,7 +385,7 @@ void ClusterBoard::gameOver() {
         restoredOver_ = false;
     } else {
         if (auto* h = hud()) h->Reward(int(m));
-        if (m <= 10) score += std::max(0LL, 2000 - 5LL * (long long)m);
+        score += endBonus((long long)m);
     }
     layer->runAction(eng::Sequence::make(eng::DelayTime::create(3), eng::CallFunc::create([this] { afterLevel(); })));
 }
@@ -466,7 +464,7 @@ void ClusterBoard::UsingSkill(int c, int r) {
             playSound("sounds/Props_Bomb.ogg");
             popCluster(hit);
             if (auto* h = hud()) h->updataShow({level, score, int(hit.size())});
-            score += points(hit.size());
+            score += points((long long)hit.size());
             restoredOver_ = false;
             for (Star* s : hit) gridlist[s->row - 1][s->col - 1] = 0;
             STAR_SAME_LIST.clear();

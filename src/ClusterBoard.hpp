@@ -11,6 +11,7 @@
 // gives, reports to the HUD window "Game" and keeps its player state through
 // UserManager. Timed steps are actions on the layer and on the star views, so
 // detaching the layer with its children ends every pending one.
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <memory>
@@ -94,6 +95,11 @@ public:
     // wait's end runs them; the fall then schedules the closing).
     void fallNow();
     void closeNow();
+
+    // The points of a removal of n stars (5·n²) and the end bonus for the
+    // stars left (2000 less 5 a star, for ten or fewer).
+    static long long points(long long n) { return 5 * n * n; }
+    static long long endBonus(long long left) { return left <= 10 ? std::max(0LL, 2000 - 5 * left) : 0; }
 
     // The grid a saved record describes, or nothing with the reason: 10
     // columns of 10 colours "0" to "5", settled (no gap under a star, no

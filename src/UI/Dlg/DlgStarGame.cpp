@@ -100,7 +100,7 @@ eng::Vec2 DlgStarGame::fromBoard(float x, float y) const {
 void DlgStarGame::updataShow(const Show& record) {
     level_ = record.level;
     target_ = targetFor(record.level);
-    shown_ = record.score + 5LL * record.num * record.num;
+    shown_ = record.score + ClusterBoard::points(record.num);
     refresh();
 }
 
@@ -124,7 +124,7 @@ void DlgStarGame::showTips() {
 }
 
 void DlgStarGame::Reward(int starsLeft) {
-    long long bonus = starsLeft <= 10 ? std::max(0, 2000 - 5 * starsLeft) : 0;
+    long long bonus = ClusterBoard::endBonus(starsLeft);
     shown_ += bonus;
     auto panel = widget("Panel_reward");
     say(widget<eng::ui::Text>("Label_reward_left", panel.get()), "剩余 " + std::to_string(starsLeft) + " 颗星星");
