@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <map>
 #include <optional>
 #include <tuple>
 
@@ -55,6 +56,10 @@ int main(int argc, char** argv) {
     app.add_option("--script", script,
                    "run the debug-console commands of FILE in order, print each answer, then exit "
                    "(0, or 1 at the first error line)");
+    // Boolean settings that are flags too (--board).
+    std::map<std::string, bool> flags;
+    for (const SettingDef& d : Settings::table())
+        if (d.flag) app.add_flag(std::string("--") + d.name, flags[d.name], d.help);
     app.footer(Settings::helpText());
     try {
         app.parse(argc, argv);
@@ -81,6 +86,8 @@ int main(int argc, char** argv) {
         }
         Settings::current().loadFileIfPresent(Settings::defaultFile());
         for (auto& s : sets) Settings::current().applyOverride(s);
+        for (auto& [name, on] : flags)
+            if (on) Settings::current().set(name, "true");
     } catch (const std::exception& e) {
         std::cerr << "dorivuraver: " << e.what() << "\n";
         return 2;

@@ -32,6 +32,8 @@ const std::vector<SettingDef> kTable = {
     {"seconds", D::Number, "", "run N seconds of game time, then exit 0", false, 0, 1e9, false, D::Flag},
     {"seed", D::Integer, "", "seed of the random source (default: the clock)", false, 0, 9223372036854775807.0, false, D::Flag},
     {"window", D::Size, "1136x640", "window size WxH", false, 1, 16384, false, D::Flag},
+    {.name = "board", .kind = SettingDef::Boolean, .defaultValue = "false",
+     .help = "open the star-elimination board instead of the campaign", .flag = true},
 };
 
 bool parseBool(const std::string& v, bool& out) {
@@ -234,6 +236,7 @@ std::string Settings::helpText() {
         s += d.secret ? "hidden" : (std::string("'") + d.defaultValue + "'");
         s += "): ";
         s += describe(d);
+        if (d.flag) s += std::string(" (also the flag --") + d.name + ")";
         s += "\n";
     }
     return s;

@@ -27,6 +27,7 @@ struct SettingDef {
     double min = 0, max = 0;
     bool minOpen = false;
     Scope scope = Setting;
+    bool flag = false;    // a Boolean that the command line also takes as --NAME
 };
 
 // A bad setting or flag (unknown name, wrong kind, out of range, a settings

@@ -13,6 +13,7 @@
 #include "data/data_missionConfig.hpp"
 #include "data/data_overseasConfig.hpp"
 #include "engine/engine.hpp"
+#include "engine/json.hpp"
 
 namespace {
 
@@ -32,6 +33,10 @@ int64_t clampAmount(int64_t v, const std::string& key, const char* how) {
 }
 int64_t getI(const std::string& key) { return clampAmount(store().getInteger(key), key, "reads"); }
 void setI(const std::string& key, int64_t v) { store().setInteger(key, clampAmount(v, key, "would be set to")); }
+
+const char* const kStarLastGame = "StarLastGame";
+const char* const kStarMoney = "StarMoney";
+constexpr int64_t kStarMoneyFirstRun = 10;
 
 UserManager::IntList filled(std::size_t n, int v) { return UserManager::IntList(n, v); }
 
@@ -202,6 +207,11 @@ std::vector<UserManager::FirstRunValue> UserManager::firstRunTable() {
         {"EndlessTimer", today},
         {"FirstGame", false},
         {"MoreGame", true},
+        // The star board's own keys.
+        {"StarTips", I(0)},
+        {"StarHighScore", I(0)},
+        {"StarLastGame", std::string()},
+        {"StarMoney", I(kStarMoneyFirstRun)},
     };
     t.insert(t.end(), rest.begin(), rest.end());
     return t;
@@ -212,6 +222,7 @@ void UserManager::write(const FirstRunValue& row) {
     else if (row.key == "Sound") setSoundState(std::get<bool>(row.value));
     else if (auto* b = std::get_if<bool>(&row.value)) setB(row.key.c_str(), *b);
     else if (auto* i = std::get_if<int64_t>(&row.value)) setI(row.key, *i);
+    else if (auto* text = std::get_if<std::string>(&row.value)) store().setString(row.key, *text);
     else setCharts(std::get<IntList>(row.value), row.key);
 }
 
@@ -397,3 +408,55 @@ UserManager::IntList UserManager::getFreebag() { return getCharts("Freebag"); }
 void UserManager::setFreebag(const IntList& v) { setCharts(v, "Freebag"); }
 UserManager::IntList UserManager::getbutton() { return getCharts("button"); }
 void UserManager::setbutton(const IntList& v) { setCharts(v, "button"); }
+
+// --- the star board -----------------------------------------------------------
+
+int64_t UserManager::getIsShowTips() { return getI("StarTips"); }
+void UserManager::setIsShowTips(int64_t count) { setI("StarTips", count); }
+int64_t UserManager::getHighestScore() { return getI("StarHighScore"); }
+void UserManager::setHighestScore(int64_t score) { setI("StarHighScore", score); }
+
+void UserManager::setLastGameData(const StarBoardRecord& record) {
+    eng::Json map = eng::Json::array();
+    for (auto& column : record.map) map.push_back(column);
+    eng::Json j = {{"map", map}, {"levels", record.levels}, {"score", record.score}};
+    store().setString(kStarLastGame, j.dump());
+}
+
+std::optional<UserManager::StarBoardRecord> UserManager::getLastGameData() {
+    std::string text = store().getString(kStarLastGame);
+    if (text.empty()) return std::nullopt;
+    auto bad = [&](const std::string& why) {
+        eng::log(std::string("UserManager: \"") + kStarLastGame + "\" is not a board record: " + why);
+        return std::nullopt;
+    };
+    eng::Json j = eng::Json::parse(text, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) return bad("not a JSON object");
+    auto map = j.find("map");
+    auto levels = j.find("levels");
+    auto score = j.find("score");
+    if (map == j.end() || !map->is_array()) return bad("no \"map\" list");
+    if (levels == j.end() || !levels->is_number_integer()) return bad("no whole \"levels\"");
+    if (score == j.end() || !score->is_number_integer()) return bad("no whole \"score\"");
+    StarBoardRecord r;
+    for (auto& column : *map) {
+        if (!column.is_array()) return bad("a column of \"map\" is not a list");
+        auto& out = r.map.emplace_back();
+        for (auto& cell : column) out.push_back(cell.is_string() ? cell.get<std::string>() : cell.dump());
+    }
+    r.levels = levels->get<int64_t>();
+    r.score = score->get<int64_t>();
+    return r;
+}
+
+void UserManager::StarIntMoney(int64_t amount) {
+    int64_t have = GetintOneceDataFKey();
+    int64_t sum = 0;
+    if (__builtin_add_overflow(have, amount, &sum)) sum = amount > 0 ? INT64_MAX : INT64_MIN;
+    setI(kStarMoney, sum);
+}
+
+int64_t UserManager::GetintOneceDataFKey() {
+    if (!store().has(kStarMoney)) return kStarMoneyFirstRun;
+    return getI(kStarMoney);
+}

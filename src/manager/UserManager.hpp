@@ -5,6 +5,7 @@
 // joined by "," with no spaces (a fraction is dropped), the empty list as "".
 // Lists count from 1 in the game's rules; here element k is list[k - 1].
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -28,7 +29,7 @@ public:
     // One row of the first-run table: a key and the value the first run writes.
     struct FirstRunValue {
         std::string key;
-        std::variant<bool, int64_t, IntList> value;
+        std::variant<bool, int64_t, IntList, std::string> value;
     };
     // Every key the first run writes, in the game's order ("dayend" is not one).
     static std::vector<FirstRunValue> firstRunTable();
@@ -173,6 +174,28 @@ public:
     void setFreebag(const IntList& v);
     IntList getbutton();
     void setbutton(const IntList& v);
+
+    // The star board's state. Keys and first-run values: "StarTips" 0 (how
+    // often the board's tips were shown), "StarHighScore" 0, "StarLastGame" ""
+    // (no board saved), "StarMoney" 10 (the board currency; a save from before
+    // the board reads 10 too).
+    struct StarBoardRecord {
+        std::vector<std::vector<std::string>> map;  // [column][row], colours as decimal texts, "0" empty
+        int64_t levels = 0;
+        int64_t score = 0;
+    };
+    int64_t getIsShowTips();
+    void setIsShowTips(int64_t count);
+    int64_t getHighestScore();
+    void setHighestScore(int64_t score);
+    // Stored as JSON text {"map": [[...], ...], "levels": n, "score": n}.
+    void setLastGameData(const StarBoardRecord& record);
+    // Nothing before a board was saved, or (with a debug line) when the stored
+    // text is not such a record; what the record holds is checked by the board.
+    std::optional<StarBoardRecord> getLastGameData();
+    // Adds a signed amount to the board currency (saturating).
+    void StarIntMoney(int64_t amount);
+    int64_t GetintOneceDataFKey();
 
 private:
     void write(const FirstRunValue& row);

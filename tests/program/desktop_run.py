@@ -93,6 +93,7 @@ def main():
     ap.add_argument("--mode", choices=["xvfb", "screens", "no-display", "no-audio"], required=True)
     ap.add_argument("--xvfb-run", default="xvfb-run")
     ap.add_argument("--script", help="a script of the program's console that shows screens")
+    ap.add_argument("--arg", action="append", default=[], help="a further program argument for the screens runs")
     args = ap.parse_args()
 
     os.makedirs(args.work, exist_ok=True)
@@ -168,7 +169,8 @@ def main():
                 e[k] = v
         cwd = os.path.join(work, label)
         os.makedirs(cwd, exist_ok=True)
-        proc = subprocess.run(cmd + ["--script", os.path.abspath(args.script), "--screenshot", "last.png"], env=e,
+        proc = subprocess.run(cmd + args.arg + ["--script", os.path.abspath(args.script), "--screenshot", "last.png"],
+                              env=e,
                               cwd=cwd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=200)
         out = proc.stdout.decode("utf-8", "replace")
         if proc.returncode != 0:

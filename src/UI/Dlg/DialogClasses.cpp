@@ -2,7 +2,10 @@
 
 #include "UI/Dlg/DlgBuyPro.hpp"
 #include "UI/Dlg/DlgPromptBox.hpp"
+#include "UI/Dlg/DlgMainUI.hpp"
 #include "UI/Dlg/DlgSJPrompt.hpp"
+#include "UI/Dlg/DlgStarGame.hpp"
+#include "UI/Dlg/Dlgbad.hpp"
 #include "UI/GameUIManager.hpp"
 
 void registerDialogClasses(GameUIManager& m) {
@@ -10,4 +13,7 @@ void registerDialogClasses(GameUIManager& m) {
     m.registerClass("CSJPrompt", DlgSJPrompt::create);
     m.registerClass("buyView", DlgBuyPro::create);
     m.registerClass("CPromptBox", DlgPromptBox::create);
+    m.registerClass("mbad", Dlgbad::create);
+    m.registerClass("Game", DlgStarGame::create);
+    m.registerClass("mainUI", DlgMainUI::create);
 }

@@ -2,6 +2,7 @@
 // code looks up in it. A screen that looks up more widgets adds its names here.
 #include <filesystem>
 
+#include "UI/Dlg/DlgStarGame.hpp"
 #include "UI/GameUIManager.hpp"
 #include "UiGameFixture.hpp"
 #include "engine/ui/layout_reader.hpp"
@@ -41,7 +42,23 @@ const std::map<std::string, std::vector<Lookup>>& lookups() {
           {"Panel/Image_pro_down/Image_proIcon2/Image_protypeIcon", L::Image},
           {"Panel/Image_pro_down/Label_lock", L::Text}, {"Panel/Image_pro_down/Image_02"},
           {"Panel/Image_pro_down/Image_02/weapon_name", L::Text}, {"Button2", L::Button}, {"Button1", L::Button}}},
-        {"CUI/bad.json", {{"bad_Panel"}}},
+        {"CUI/bad.json",
+         {{"bad_Panel", L::Image}, {"bad_Panel/bad_Button_Clear", L::Button}, {"bad_Panel/bad_Button_Catch", L::Button},
+          {"bad_Panel/bad_Label_03", L::Text}}},
+        {"CUI/game/StarGame.json",
+         {{"Panel"}, {"Panel_side/Label_level", L::Text}, {"Panel_side/Label_target", L::Text},
+          {"Panel_side/Label_score", L::Text}, {"Panel_side/Label_best", L::Text}, {"Panel_side/Label_money", L::Text},
+          {"Panel_side/Button_bomb", L::Button}, {"Panel_side/Button_paint", L::Button},
+          {"Panel_side/Button_rainbow", L::Button}, {"Panel_side/Panel_tips/Label_tips", L::Text},
+          {"Panel_overlay"}, {"Panel_overlay/Panel_reward/Label_reward_left", L::Text},
+          {"Panel_overlay/Panel_reward/Label_reward_bonus", L::Text},
+          {"Panel_overlay/Image_banner/Label_banner_level", L::Text},
+          {"Panel_overlay/Image_banner/Label_banner_target", L::Text}, {"Panel_overlay/Label_note", L::Text},
+          {"Panel_overlay/Panel_pick/Button_colour1", L::Button}, {"Panel_overlay/Panel_pick/Button_colour5", L::Button},
+          {"Panel_overlay/Panel_pick/Button_cancel", L::Button}}},
+        {"CUI/game/MainUI.json",
+         {{"Panel"}, {"Panel/Button_new", L::Button}, {"Panel/Button_continue", L::Button},
+          {"Panel/Label_best", L::Text}}},
         {"CUI/UpdateUIbg/UpdateUIbg.json",
          {{"Button_ok", L::Button}, {"Button_no", L::Button}, {"Label_loading", L::Text}, {"Loading", L::Bar}}},
     };
@@ -71,7 +88,7 @@ TEST_F(LayoutFilesTest, EveryShippedLayoutReads) {
         EXPECT_NO_THROW(eng::ui::readLayout(rel)) << rel;
         ++files;
     }
-    EXPECT_EQ(files, 25) << "23 windows (two share a layout), the tip dialog and the update screen";
+    EXPECT_EQ(files, 27) << "25 windows (two share a layout), the tip dialog and the update screen";
     // Nothing a layout names is missing.
     logs->clear();
     for (auto& e : fs::recursive_directory_iterator(root / "CUI"))
@@ -109,8 +126,15 @@ TEST_F(LayoutFilesTest, EveryWidgetTheCodeLooksUpIsThere) {
 
 TEST_F(LayoutFilesTest, ThePopupsLookUpNothingTheirLayoutsLack) {
     logs->clear();
-    for (const char* w : {"CPromptBox", "buyView", "CSJPrompt"}) ui().create_window(w);
+    for (const char* w : {"CPromptBox", "buyView", "CSJPrompt", "mbad", "Game", "mainUI"}) ui().create_window(w);
     ui().show_window("CSJPrompt");
     ui().setshow_window("buyView", std::any());
+    ui().show_window("Game");
+    ui().show_window("mainUI");
+    auto hud = ui().find_window_as<DlgStarGame>("Game");
+    hud->showTips();
+    hud->Reward(3);
+    hud->ready_go1(2, [] {});
+    hud->UingSkillTpye2(300, 300);
     EXPECT_FALSE(logs->contains("has no widget")) << logs->joined();
 }

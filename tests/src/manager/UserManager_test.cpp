@@ -48,6 +48,8 @@ TEST_F(UserManagerTest, AFreshStoreHoldsEveryKeyWithItsFirstRunValue) {
         {"DayTask", "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0"}, {"UnlockDayTask", "1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1"},
         {"ZPANFirst", "1,1,1"},      {"Achievementpngid", "11,1,1,1"}, {"Freebag", "0,0,0,0,0,0"},
         {"button", "1,1,1"},
+        {"StarTips", int64_t(0)},    {"StarHighScore", int64_t(0)}, {"StarLastGame", ""},
+        {"StarMoney", int64_t(10)},
     };
     for (const Key& k : keys) {
         SCOPED_TRACE(k.key);
@@ -132,6 +134,44 @@ TEST_F(UserManagerTest, KeysAreReadAndWrittenAtOnceWithoutACache) {
     // The settlement may pay a fractional amount: the fraction is dropped.
     user().setMoney(2640.6);
     EXPECT_EQ(user().getMoney(), 2640);
+}
+
+TEST_F(UserManagerTest, TheStarBoardsStateKeepsItsRecordAsTextAndItsCurrencySaturates) {
+    EXPECT_FALSE(user().getLastGameData()) << "nothing saved";
+    EXPECT_EQ(user().GetintOneceDataFKey(), 10) << "a save from before the board";
+    UserManager::StarBoardRecord r;
+    r.map.assign(10, std::vector<std::string>(10, "0"));
+    r.map[0][0] = "3";
+    r.map[9][0] = "5";
+    r.levels = 2;
+    r.score = 3135;
+    user().setLastGameData(r);
+    auto back = user().getLastGameData();
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->map, r.map);
+    EXPECT_EQ(back->levels, 2);
+    EXPECT_EQ(back->score, 3135);
+    std::string stored = prefs().getString("StarLastGame");
+    EXPECT_EQ(stored.find(R"("levels":2)") != std::string::npos, true) << stored;
+    // Cells stored as numbers come back as their decimal text; what the record holds is the board's to check.
+    prefs().setString("StarLastGame", R"({"map": [[1, "2"], []], "levels": 1, "score": 0})");
+    back = user().getLastGameData();
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->map, (std::vector<std::vector<std::string>>{{"1", "2"}, {}}));
+    for (const char* text : {"{", "[1, 2]", R"({"map": 3, "levels": 1, "score": 0})",
+                             R"({"map": [], "levels": "1", "score": 0})", R"({"map": [], "levels": 1})",
+                             R"({"map": [5], "levels": 1, "score": 0})", R"({"map": [], "levels": 1.5, "score": 0})"}) {
+        SCOPED_TRACE(text);
+        prefs().setString("StarLastGame", text);
+        logs->clear();
+        EXPECT_FALSE(user().getLastGameData());
+        EXPECT_TRUE(logs->contains("\"StarLastGame\" is not a board record")) << logs->joined();
+    }
+    user().StarIntMoney(-5);
+    EXPECT_EQ(user().GetintOneceDataFKey(), 5);
+    user().StarIntMoney(INT64_MAX);
+    user().StarIntMoney(INT64_MAX);
+    EXPECT_EQ(user().GetintOneceDataFKey(), INT64_MAX);
 }
 
 TEST_F(UserManagerTest, IntegerListsRoundTripInTheirTextForm) {
@@ -286,7 +326,7 @@ TEST_F(UserManagerTest, AFlagThatDoesNotReadTrueNeverWipesSavedProgress) {
 TEST_F(UserManagerTest, EveryMissingFirstRunKeyIsFilledAtEveryStart) {
     user().init();
     const auto table = UserManager::firstRunTable();
-    ASSERT_EQ(table.size(), 51u);
+    ASSERT_EQ(table.size(), 55u);
     for (size_t cut : {size_t(1), size_t(11), table.size() / 2, table.size() - 1}) {
         SCOPED_TRACE(cut);
         for (size_t i = cut; i < table.size(); ++i) prefs().remove(table[i].key);
