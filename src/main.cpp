@@ -110,6 +110,7 @@ int main(int argc, char** argv) {
         Dorivuraver::run(seed);
         if (!script.empty()) code = runScript(*host, script);
         else if (seconds) host->runFor(*seconds);
+        else if (auto* headlessHost = dynamic_cast<eng::HeadlessPlatform*>(host.get())) headlessHost->runRealTime();
         else host->runUntilEnded();
     } catch (const std::exception& e) {
         std::cerr << "dorivuraver: " << e.what() << "\n";

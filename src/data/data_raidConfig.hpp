@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "data/DataTable.hpp"
+#include "engine/geometry.hpp"
 
 // A grade band {low, high} of whole-number scores.
 struct ScoreBand {
@@ -19,6 +20,8 @@ struct RaidConfig {
     int raidRewardDollar = 0;
     int raidRewardEXP = 0;
     int raidRewardGold = 0;
+    int raidType = 0;        // 1 normal, 2 boss, 3 endless, 4 bonus button
+    eng::Vec2 mainPonit{};   // the level's button on the chapter-map picture
 };
 
 const DataTable<RaidConfig>& data_raidConfigs();
