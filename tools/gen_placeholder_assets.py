@@ -25,9 +25,9 @@ import zlib
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import check_assets  # noqa: E402
 
-# Sizes of named stand-ins that are not 64 x 64 (full-screen backdrops and the
-# like). The chapter map's pictures are made by make_menu_assets.py.
-SIZES = {}
+# Sizes of named stand-ins that are not 64 x 64 (full-screen backdrops and the like).
+# The chapter backdrops are larger than the 1136 x 640 screen: the map scrolls over them.
+SIZES = {f"CUI/game/ImageView/Checkpoint/ditu{i}.jpg": (1600, 960) for i in range(3)}
 
 # --- images ---------------------------------------------------------------------
 
