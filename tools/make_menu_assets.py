@@ -499,7 +499,7 @@ def top_bar_pieces():
 
 
 def setter_pieces():
-    save(rounded((330, 420), 22, (30, 36, 54), (214, 190, 120), 5), MENU + "setter_bg.png")
+    save(rounded((330, 420), 22, (30, 36, 54), (214, 190, 120), 5, shade=False), MENU + "setter_bg.png")
     box = rounded((64, 64), 12, (236, 236, 228), (90, 90, 100), 4, shade=False)
     save(box, MENU + "check_bg.png")
     cross_img = Image.new("RGBA", (64, 64), (0, 0, 0, 0))
@@ -682,10 +682,12 @@ def menu_layout():
             side_button("Button_10", "btn_endless", 80, "无尽"),
         ]),
         medal_board,
-        top_bar,
         button("Button_MoreGames", MENU + "more_games.png", (1072, 34), MENU + "more_games_p.png", title="更多游戏",
                titleFont=FONT, titleSize=22),
+        # The open settings panel dims and holds the hub below the top bar, whose
+        # close button stands where the settings button was.
         setter,
+        top_bar,
     ])
     layout("CUI/game/Menu.json", root, "the hub: chapter map, top bar, entry buttons, settings panel")
 

@@ -68,7 +68,10 @@ void Checkpoint::build(int levelId, int raidType, const eng::ui::ButtonPtr& butt
     funEvent = std::move(enter);
     std::tie(beginAnimation, restAnimation) = animations(raidType);
     button->setVisible(false);
+    // The level's number on its button, in the colour of its kind: bosses red, bonus levels green.
     button->setTitleText(std::to_string(levelId));
+    if (raidType == 2) button->setTitleColor({255, 96, 72});
+    else if (raidType == 4) button->setTitleColor({120, 236, 120});
     armature = eng::ArmatureNode::create("wvlorn", "CUI/WQanimation/");
     eng::Size s = button->getContentSize();
     armature->setPosition(s.width / 2, s.height / 2);
