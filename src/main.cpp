@@ -42,7 +42,9 @@ int main(int argc, char** argv) {
     bool fullscreen = false;
     std::string screenshot;
     std::string script;
-    app.add_flag("--headless", headless, "run without a window (also the fallback when no display exists)");
+    app.add_flag("--headless", headless,
+                 "run without a window (also the fallback when no display exists); without --seconds or "
+                 "--script it keeps to the wall clock as a window does");
     app.add_option("--seconds", seconds, "run N seconds of game time, then exit 0")->check(CLI::NonNegativeNumber);
     app.add_option("--data-dir", dataDir, "folder of the saved game (default $XDG_DATA_HOME/dorivuraver)");
     app.add_option("--seed", seed, "seed of the random source (default: the clock)");

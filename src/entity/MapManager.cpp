@@ -332,7 +332,7 @@ void MapManager::UpdataMap() {
 
 void MapManager::UpdataMaps(int chapter) {
     const MapConfig* m = chapterRecord(chapter);
-    if (!m) return;
+    if (!m || regionals.size() < size_t(kFinished)) return;
     if (size_t(chapter) <= tableMap.size()) tableMap[size_t(chapter - 1)]->showBackground(*m);
     if (chapter < Save[0]) {
         regionals[kFinished - 1]->showOn(*m);

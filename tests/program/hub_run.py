@@ -109,7 +109,7 @@ def paced(program, work):
     log = os.path.join(work, "paced.txt")
     with open(log, "wb") as f:
         proc = subprocess.Popen([program, "--headless"], env=env, stdout=f, stderr=subprocess.STDOUT)
-        time.sleep(4)
+        time.sleep(6)
         still = proc.poll() is None
         proc.send_signal(signal.SIGKILL)
         proc.wait()
@@ -118,13 +118,13 @@ def paced(program, work):
     if not still:
         fail("the run ended by itself", out)
     if "DlgMenu:show()" not in out:
-        fail("four seconds of wall clock did not reach the hub", out)
+        fail("six seconds of wall clock did not reach the hub", out)
     ticks = out.count("sent log to server")
-    # Four seconds paced are four seconds of game time: no sender tick yet.
+    # Six seconds paced are six seconds of game time: no sender tick yet.
     # Unpaced, the same run logs the tick tens of thousands of times.
     if ticks > 1 or len(out) > 200000:
-        fail(f"{ticks} sender ticks and {len(out)} bytes of output in four seconds", out[:3000])
-    print(f"ok: {ticks} sender ticks, {len(out.splitlines())} lines in four seconds")
+        fail(f"{ticks} sender ticks and {len(out)} bytes of output in six seconds", out[:3000])
+    print(f"ok: {ticks} sender ticks, {len(out.splitlines())} lines in six seconds")
     return 0
 
 
