@@ -44,7 +44,9 @@ int main(int argc, char** argv) {
     bool fullscreen = false;
     std::string screenshot;
     std::string script;
-    app.add_flag("--headless", headless, "run without a window (also the fallback when no display exists)");
+    app.add_flag("--headless", headless,
+                 "run without a window (also the fallback when no display exists); without --seconds or "
+                 "--script it keeps to the wall clock as a window does");
     // The numeric flags take their help and range from the settings table.
     app.add_option("--seconds", secondsText, Settings::describe(Settings::flag("seconds")));
     app.add_option("--data-dir", dataDir, "folder of the saved game (default $XDG_DATA_HOME/dorivuraver)");
@@ -122,6 +124,7 @@ int main(int argc, char** argv) {
         Dorivuraver::run(seed);
         if (!script.empty()) code = runScript(*host, script);
         else if (seconds) host->runFor(*seconds);
+        else if (auto* headlessHost = dynamic_cast<eng::HeadlessPlatform*>(host.get())) headlessHost->runRealTime();
         else host->runUntilEnded();
     } catch (const std::exception& e) {
         std::cerr << "dorivuraver: " << e.what() << "\n";

@@ -36,6 +36,8 @@ const std::vector<WindowSpec>& GameUIManager::registry() {
         {"mbad", "Dlgbad", "CUI/bad.json", {0, 0, 0, 100}},
         {"Game", "DlgStarGame", "CUI/game/StarGame.json", {0, 0, 0, 0}},
         {"mainUI", "DlgMainUI", "CUI/game/MainUI.json", {0, 0, 0, 255}},
+        // A settings dialog of its own that nothing in the game opens.
+        {"CSetrer", "DlgSetter", "CUI/game/Setter.json", {255, 255, 255, 0}},
     };
     return rows;
 }

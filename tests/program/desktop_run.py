@@ -108,10 +108,12 @@ def main():
 
     if args.mode in ("xvfb", "no-audio"):
         shot = os.path.join(work, "last.png")
+        # ALSA with a card that does not exist stands for a machine without a sound card.
         cases = [("dummy", True)] if args.mode == "xvfb" else [("dummy", True), ("disk", True),
-                                                              ("no-such-device", False)]
+                                                              ("no-such-device", False), ("alsa", False)]
         for driver, device in cases:
             env["SDL_AUDIODRIVER"] = driver
+            env["ALSA_CARD"] = "no-such-card"
             env["SDL_DISKAUDIOFILE"] = os.path.join(work, "audio.raw")
             if os.path.exists(shot):
                 os.remove(shot)
@@ -127,6 +129,8 @@ def main():
                 fail(f"audio driver {driver} should give sound", out)
             if not device and silent != 1:
                 fail(f"with no audio device one line should say the game runs silent, got {silent}", out)
+            if "ALSA lib" in out:
+                fail(f"the sound library's own error lines reached the output (driver {driver})", out)
             if not os.path.exists(shot):
                 fail("no screenshot written", out)
             w, h, _ = colour_count(shot, step=16)

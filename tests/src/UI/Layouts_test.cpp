@@ -59,6 +59,28 @@ const std::map<std::string, std::vector<Lookup>>& lookups() {
         {"CUI/game/MainUI.json",
          {{"Panel"}, {"Panel/Button_new", L::Button}, {"Panel/Button_continue", L::Button},
           {"Panel/Label_best", L::Text}}},
+        {"CUI/game/Menu.json",
+         {{"Panel/ImageView_01", L::Image}, {"Panel/ImageView_01/Button_01", L::Button},
+          {"Panel/ImageView_01/Button_03", L::Button}, {"Panel/ImageView_01/Button_04", L::Button},
+          {"Panel/ImageView_01/ImageView_02/Label_01", L::Text}, {"Panel/ImageView_01/ImageView_03/Label_01", L::Text},
+          {"Panel/ImageView_01/LabelBMFont_01", L::Text}, {"Panel/ImageView_01/LoadingBar_01", L::Bar},
+          {"Panel/ImageView_01/Button_Clear_0_1", L::Button}, {"Panel/Panel_Lift/Button_05", L::Button},
+          {"Panel/Panel_Lift/Button_06", L::Button}, {"Panel/Panel_Lift/Button_07", L::Button},
+          {"Panel/Panel_Right/Button_08", L::Button}, {"Panel/Panel_Right/Button_09", L::Button},
+          {"Panel/Panel_Right/Button_10/Image/BitmapLabel", L::Text}, {"Panel/Panel_Lift/Button_05/Image", L::Image},
+          {"Panel/Button_01/Image_1", L::Image}, {"Panel/Button_01/Image_3", L::Image}, {"Panel/Panel_4"},
+          {"Panel/ScrollView_01"}, {"Panel/Panel_ScrollView/ImageView_bg", L::Image},
+          {"Panel/Panel_ScrollView/Image", L::Image}, {"Panel/Panel_ScrollView/Button_11", L::Button},
+          {"Panel/Panel_ScrollView/Image_1"}, {"Panel/Panel_ScrollView/Image_2"}, {"Panel/Panel_ScrollView/Image_3"},
+          {"Panel/Image/Button_1", L::Button}, {"Panel/Image/Button_2", L::Button}, {"Panel/Image/Label", L::Text},
+          {"Panel/Image_01", L::Image}, {"Panel/Button_MoreGames", L::Button},
+          {"Panel/PanelSetter/Image_1_0_0/CheckBox_2"}, {"Panel/PanelSetter/Image_1_0_0/CheckBox_12"},
+          {"Panel/PanelSetter/Image_1_0_0/Button_16", L::Button}}},
+        {"CUI/game/LandingUI.json",
+         {{"Panel/Image_1", L::Image}, {"Panel/Button_1", L::Button}, {"Panel/Button_2", L::Button}}},
+        {"CUI/game/Loading.json", {{"Panel/Prent", L::Text}, {"Panel/Label_02", L::Text}}},
+        {"CUI/game/Setter.json",
+         {{"Panel/Button_Clear_0_1", L::Button}, {"Panel/Image_1_0/CheckBox_2"}, {"Panel/Image_1_0/CheckBox_12"}}},
         {"CUI/UpdateUIbg/UpdateUIbg.json",
          {{"Button_ok", L::Button}, {"Button_no", L::Button}, {"Label_loading", L::Text}, {"Loading", L::Bar}}},
     };
@@ -88,7 +110,7 @@ TEST_F(LayoutFilesTest, EveryShippedLayoutReads) {
         EXPECT_NO_THROW(eng::ui::readLayout(rel)) << rel;
         ++files;
     }
-    EXPECT_EQ(files, 27) << "25 windows (two share a layout), the tip dialog and the update screen";
+    EXPECT_EQ(files, 28) << "26 windows (two share a layout), the tip dialog and the update screen";
     // Nothing a layout names is missing.
     logs->clear();
     for (auto& e : fs::recursive_directory_iterator(root / "CUI"))

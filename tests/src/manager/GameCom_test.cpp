@@ -27,6 +27,7 @@ constexpr const char* kBox = "CPromptBox";
 class WalletTest : public GameFixture {
 protected:
     void SetUp() override {
+        parkStartupScreens = true;
         GameFixture::SetUp();
         frames(1);
     }
