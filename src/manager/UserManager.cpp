@@ -450,10 +450,7 @@ std::optional<UserManager::StarBoardRecord> UserManager::getLastGameData() {
 }
 
 void UserManager::StarIntMoney(int64_t amount) {
-    int64_t have = GetintOneceDataFKey();
-    int64_t sum = 0;
-    if (__builtin_add_overflow(have, amount, &sum)) sum = amount > 0 ? INT64_MAX : INT64_MIN;
-    setI(kStarMoney, sum);
+    setI(kStarMoney, addAmount(GetintOneceDataFKey(), amount, kStarMoney));
 }
 
 int64_t UserManager::GetintOneceDataFKey() {

@@ -171,7 +171,7 @@ TEST_F(UserManagerTest, TheStarBoardsStateKeepsItsRecordAsTextAndItsCurrencySatu
     EXPECT_EQ(user().GetintOneceDataFKey(), 5);
     user().StarIntMoney(INT64_MAX);
     user().StarIntMoney(INT64_MAX);
-    EXPECT_EQ(user().GetintOneceDataFKey(), INT64_MAX);
+    EXPECT_EQ(user().GetintOneceDataFKey(), UserManager::kAmountLimit);
 }
 
 TEST_F(UserManagerTest, IntegerListsRoundTripInTheirTextForm) {
