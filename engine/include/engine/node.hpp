@@ -135,7 +135,7 @@ public:
     // Relative to the anchor point instead of the lower-left corner.
     Vec2 convertToNodeSpaceAR(Vec2 world) const;
     Vec2 convertToWorldSpaceAR(Vec2 local) const;
-    Rect getBoundingBox() const;  // in the parent's space
+    virtual Rect getBoundingBox() const;  // in the parent's space
 
     // --- life in the running scene --------------------------------------------------
     bool isRunning() const { return running_; }
