@@ -55,9 +55,16 @@ double number(const Json& v, const std::string& at) {
     return d;
 }
 
+// The field readers below take the object's path and the key apart and join
+// them only for a message: reading must not build a text per field.
 double number(const Json& obj, const std::string& at, const char* key, double def) {
     const Json* v = member(obj, key);
-    return v ? number(*v, join(at, key)) : def;
+    if (!v) return def;
+    if (v->is_number_float() || v->is_number_integer() || v->is_number_unsigned()) {
+        double d = v->get<double>();
+        if (std::isfinite(d)) return d;
+    }
+    return number(*v, join(at, key));  // refuses, naming the field
 }
 
 int whole(const Json& v, const std::string& at) {
@@ -68,13 +75,17 @@ int whole(const Json& v, const std::string& at) {
 
 int whole(const Json& obj, const std::string& at, const char* key, int def) {
     const Json* v = member(obj, key);
-    return v ? whole(*v, join(at, key)) : def;
+    if (!v) return def;
+    if (v->is_number_integer()) {
+        int64_t n = v->get<int64_t>();
+        if (n >= -1000000000 && n <= 1000000000) return int(n);
+    }
+    return whole(*v, join(at, key));
 }
 
 int requiredWhole(const Json& obj, const std::string& at, const char* key) {
-    const Json* v = member(obj, key);
-    if (!v) refuse(join(at, key), "is missing");
-    return whole(*v, join(at, key));
+    if (!member(obj, key)) refuse(join(at, key), "is missing");
+    return whole(obj, at, key, 0);
 }
 
 std::string text(const Json& v, const std::string& at) {
@@ -84,7 +95,9 @@ std::string text(const Json& v, const std::string& at) {
 
 std::string text(const Json& obj, const std::string& at, const char* key, const std::string& def) {
     const Json* v = member(obj, key);
-    return v ? text(*v, join(at, key)) : def;
+    if (!v) return def;
+    if (v->is_string()) return v->get<std::string>();
+    return text(*v, join(at, key));
 }
 
 bool flag(const Json& obj, const std::string& at, const char* key, bool def) {
@@ -94,8 +107,9 @@ bool flag(const Json& obj, const std::string& at, const char* key, bool def) {
     return v->get<bool>();
 }
 
-void inRange(int v, int lo, int hi, const std::string& at) {
-    if (v < lo || v > hi) refuse(at, std::to_string(v) + " is outside " + std::to_string(lo) + ".." + std::to_string(hi));
+void inRange(int v, int lo, int hi, const std::string& at, const char* key) {
+    if (v < lo || v > hi)
+        refuse(join(at, key), std::to_string(v) + " is outside " + std::to_string(lo) + ".." + std::to_string(hi));
 }
 
 // A path below the folder it is read in: relative, with no "..", "." or empty parts.
@@ -138,17 +152,15 @@ void checkDepth(std::string_view s) {
 }
 
 float opacityOf(const Json& obj, const std::string& at, float def) {
-    const Json* v = member(obj, "opacity");
-    if (!v) return def;
-    double o = number(*v, join(at, "opacity"));
+    if (!member(obj, "opacity")) return def;
+    double o = number(obj, at, "opacity", def);
     if (o < 0 || o > 255) refuse(join(at, "opacity"), shortNumber(o) + " is outside 0..255");
     return float(o);
 }
 
 int displayOf(const Json& obj, const std::string& at, int def, const std::unordered_map<std::string, int>& images) {
-    const Json* v = member(obj, "display");
-    if (!v) return def;
-    std::string name = text(*v, join(at, "display"));
+    if (!member(obj, "display")) return def;
+    std::string name = text(obj, at, "display", "");
     if (name.empty()) return -1;
     auto it = images.find(name);
     if (it == images.end()) refuse(join(at, "display"), "no image \"" + name + "\"");
@@ -217,7 +229,7 @@ void readImages(const Json& root, ArmatureData& d, std::unordered_map<std::strin
         if (out.name.empty()) refuse("images", "an image without a name");
         int sheet = requiredWhole(im, at, "sheet");
         if (d.sheets.empty()) refuse(join(at, "sheet"), "the export lists no sheets");
-        inRange(sheet, 1, int(d.sheets.size()), join(at, "sheet"));
+        inRange(sheet, 1, int(d.sheets.size()), at, "sheet");
         out.sheet = sheet - 1;
         const Json* rect = member(im, "rect");
         if (!rect) refuse(join(at, "rect"), "is missing");
@@ -251,7 +263,7 @@ void readBones(const Json& root, ArmatureData& d, const std::unordered_map<std::
         ArmatureBone out;
         const Json* name = member(b, "name");
         if (!name) refuse(join(at, "name"), "is missing");
-        out.name = text(*name, join(at, "name"));
+        out.name = text(b, at, "name", "");
         if (out.name.empty()) refuse(join(at, "name"), "is empty");
         if (byName.count(out.name)) refuse(join(at, "name"), "a second bone \"" + out.name + "\"");
         std::string parent = text(b, at, "parent", "");
@@ -270,10 +282,10 @@ void readAnimation(const Json& a, const std::string& at, ArmatureData& d,
                    const std::unordered_map<std::string, int>& images, ArmatureAnimation& out) {
     const Json* name = member(a, "name");
     if (!name) refuse(join(at, "name"), "is missing");
-    out.name = text(*name, join(at, "name"));
+    out.name = text(a, at, "name", "");
     if (out.name.empty()) refuse(join(at, "name"), "is empty");
     out.frames = requiredWhole(a, at, "frames");
-    inRange(out.frames, 1, kMaxFrames, join(at, "frames"));
+    inRange(out.frames, 1, kMaxFrames, at, "frames");
     out.loop = flag(a, at, "loop", false);
     const int last = out.frames - 1;
     out.trackOfBone.assign(d.bones.size(), -1);
@@ -293,7 +305,7 @@ void readAnimation(const Json& a, const std::string& at, ArmatureData& d,
                 const Json& key = object(keys[k], fat);
                 ArmatureKeyFrame kf;
                 kf.frame = requiredWhole(key, fat, "frame");
-                inRange(kf.frame, 0, last, join(fat, "frame"));
+                inRange(kf.frame, 0, last, fat, "frame");
                 if (!track.keys.empty() && kf.frame <= track.keys.back().frame)
                     refuse(join(fat, "frame"), std::to_string(kf.frame) + " does not come after frame " +
                                                    std::to_string(track.keys.back().frame));
@@ -315,10 +327,10 @@ void readAnimation(const Json& a, const std::string& at, ArmatureData& d,
             const Json& e = object((*events)[k], fat);
             ArmatureEvent ev;
             ev.frame = requiredWhole(e, fat, "frame");
-            inRange(ev.frame, 0, last, join(fat, "frame"));
+            inRange(ev.frame, 0, last, fat, "frame");
             const Json* en = member(e, "name");
             if (!en) refuse(join(fat, "name"), "is missing");
-            ev.name = text(*en, join(fat, "name"));
+            ev.name = text(e, fat, "name", "");
             if (ev.name.empty()) refuse(join(fat, "name"), "is empty");
             ev.bone = text(e, fat, "bone", "");
             if (!ev.bone.empty() && d.boneIndex(ev.bone) < 0) refuse(join(fat, "bone"), "no bone \"" + ev.bone + "\"");
@@ -488,13 +500,12 @@ ArmatureDataPtr ArmatureCache::load(const std::string& path) {
         fail(key, file + ": the export path leaves the asset folders");
         return nullptr;
     }
-    auto bytes = engine().files().readBytes(file);
+    auto bytes = engine().files().readText(file);
     if (!bytes) {
         fail(key, file + ": cannot be read (no such file in the asset folders)");
         return nullptr;
     }
-    ArmatureParse p =
-        parseArmatureExport(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+    ArmatureParse p = parseArmatureExport(*bytes);
     return finish(key, std::move(p.data), std::move(p.error));
 }
 
