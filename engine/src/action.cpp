@@ -413,12 +413,10 @@ void Animate::update(float t) {
 
 std::shared_ptr<Sequence> Sequence::create(std::vector<FiniteActionPtr> actions) {
     auto s = std::make_shared<Sequence>();
+    std::erase(actions, nullptr);
     double total = 0;
-    for (auto& a : actions) {
-        if (!a) continue;
-        total += a->getDuration();
-        s->actions_.push_back(a);
-    }
+    for (auto& a : actions) total += a->getDuration();
+    s->actions_ = std::move(actions);
     s->duration_ = total;
     return s;
 }
@@ -429,8 +427,9 @@ bool Sequence::callsOut() const {
 }
 ActionPtr Sequence::clone() const {
     std::vector<FiniteActionPtr> c;
+    c.reserve(actions_.size());
     for (auto& a : actions_) c.push_back(cloneF(a));
-    return create(c);
+    return create(std::move(c));
 }
 ActionPtr Sequence::reverse() const {
     std::vector<FiniteActionPtr> c;
@@ -485,12 +484,10 @@ void Sequence::update(float t) {
 
 std::shared_ptr<Spawn> Spawn::create(std::vector<FiniteActionPtr> actions) {
     auto s = std::make_shared<Spawn>();
+    std::erase(actions, nullptr);
     double d = 0;
-    for (auto& a : actions) {
-        if (!a) continue;
-        d = std::max(d, a->getDuration());
-        s->actions_.push_back(a);
-    }
+    for (auto& a : actions) d = std::max(d, a->getDuration());
+    s->actions_ = std::move(actions);
     s->duration_ = d;
     return s;
 }
@@ -501,8 +498,9 @@ bool Spawn::callsOut() const {
 }
 ActionPtr Spawn::clone() const {
     std::vector<FiniteActionPtr> c;
+    c.reserve(actions_.size());
     for (auto& a : actions_) c.push_back(cloneF(a));
-    return create(c);
+    return create(std::move(c));
 }
 ActionPtr Spawn::reverse() const {
     std::vector<FiniteActionPtr> c;
