@@ -800,6 +800,14 @@ void ActionManager::SlotList::sweep(std::vector<ActionPtr>& out) {
     }
     for (uint32_t i = w; i < size_; ++i) d[i] = Slot{};
     size_ = w;
+    // Back to the slot in place once one action is left: the frame's walk
+    // should not follow a pointer per node for an action that ended long ago.
+    if (heap_ && size_ <= 1) {
+        inline_ = size_ ? std::move(heap_[0]) : Slot{};
+        delete[] heap_;
+        heap_ = nullptr;
+        cap_ = 1;
+    }
 }
 
 ActionManager::~ActionManager() = default;

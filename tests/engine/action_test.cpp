@@ -211,14 +211,19 @@ TEST_F(ActionTest, ChurnKeepsEveryNodesActionsApart) {
     frames(10);
     auto& am = engine->director().getActionManager();
     EXPECT_EQ(am.count(), 200u);
-    // Late arrivals take the places the finished ones left.
+    // Late arrivals take the places the finished ones left; a short second
+    // action joins some of the long ones and ends again.
     for (int i = 0; i < 400; i += 2) nodes[i]->runAction(MoveBy::create(0.5, Vec2(0, 30)));
     for (int i = 1; i < 400; i += 4) nodes[i]->stopAllActions();
+    for (int i = 3; i < 400; i += 4) nodes[i]->runAction(FadeTo::create(0.05, 100));
     frames(1);
     for (int i = 0; i < 400; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(nodes[i]->getNumberOfRunningActions(), i % 4 == 1 ? 0u : 1u);
+        EXPECT_EQ(nodes[i]->getNumberOfRunningActions(), i % 4 == 1 ? 0u : i % 4 == 3 ? 2u : 1u);
     }
+    frames(5);
+    EXPECT_EQ(nodes[3]->getNumberOfRunningActions(), 1u);
+    EXPECT_EQ(nodes[3]->getOpacity(), 100);
     float stoppedAt = nodes[1]->getPositionX();
     frames(120);
     EXPECT_EQ(am.count(), 0u);
