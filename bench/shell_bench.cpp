@@ -5,6 +5,7 @@
 #include <random>
 
 #include "Dorivuraver.hpp"
+#include "UI/GameUIManager.hpp"
 #include "engine/action.hpp"
 #include "BenchSupport.hpp"
 #include "engine/engine.hpp"
@@ -33,6 +34,31 @@ static void BM_HeadlessStartupToFirstWindow(benchmark::State& state) {
 }
 BENCHMARK(BM_HeadlessStartupToFirstWindow)->Unit(benchmark::kMillisecond);
 
+// From nothing to the hub "Menu" shown: the start-up, then the main loading
+// screen's frames (one dialog a step, "Menu" first) until it shows the hub.
+static void BM_HeadlessStartupToMenu(benchmark::State& state) {
+    eng::LogCapture quiet;
+    fs::path dir = tempDir("menu");
+    long frames = 0;
+    for (auto _ : state) {
+        eng::Engine engine(options(dir));
+        eng::HeadlessPlatform host(engine);
+        Dorivuraver::run(1);
+        frames = 0;
+        while (!GameUIManager::instance().get_win_status("Menu") && frames < 1000) {
+            host.step();
+            ++frames;
+        }
+        state.PauseTiming();
+        if (!GameUIManager::instance().get_win_status("Menu")) state.SkipWithError("the hub was not shown");
+        Dorivuraver::shutdown();
+        state.ResumeTiming();
+    }
+    state.counters["frames"] = double(frames);
+    fs::remove_all(dir);
+}
+BENCHMARK(BM_HeadlessStartupToMenu)->Unit(benchmark::kMillisecond);
+
 // One frame with 10,000 running actions and 1,000 timers.
 static void BM_FrameWithActionsAndTimers(benchmark::State& state) {
     eng::LogCapture quiet;
@@ -60,6 +86,34 @@ static void BM_FrameWithActionsAndTimers(benchmark::State& state) {
     timers.clear();
 }
 BENCHMARK(BM_FrameWithActionsAndTimers)->Unit(benchmark::kMicrosecond);
+
+// The same 10,000 running actions while a hundred short ones end and a hundred
+// start every frame, as in a busy battle (fades, call-backs, floating labels).
+static void BM_FrameWithActionChurn(benchmark::State& state) {
+    eng::LogCapture quiet;
+    eng::Engine engine(options({}));
+    eng::HeadlessPlatform host(engine);
+    auto scene = eng::Scene::create();
+    engine.director().runWithScene(scene);
+    host.step();
+    std::vector<eng::NodePtr> nodes;
+    for (int i = 0; i < 10000; ++i) {
+        auto n = eng::Node::create();
+        scene->addChild(n);
+        n->runAction(eng::RepeatForever::create(eng::Sequence::make(eng::MoveBy::create(0.5, eng::Vec2(10, 0)),
+                                                                    eng::MoveBy::create(0.5, eng::Vec2(-10, 0)))));
+        nodes.push_back(n);
+    }
+    auto shortOne = eng::FadeTo::create(1.0 / 60, 200);
+    size_t next = 0;
+    host.step();
+    for (auto _ : state) {
+        for (int i = 0; i < 100; ++i) nodes[next++ % nodes.size()]->runAction(shortOne);
+        host.step();
+    }
+    state.counters["actions"] = double(engine.director().getActionManager().count());
+}
+BENCHMARK(BM_FrameWithActionChurn)->Unit(benchmark::kMicrosecond);
 
 static void BM_PreferenceWrite(benchmark::State& state) {
     eng::LogCapture quiet;

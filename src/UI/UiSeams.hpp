@@ -1,8 +1,7 @@
 #pragma once
 // What the UI framework calls outside itself, as replaceable hooks: the
 // design tables, the player state, the usage log, the tutorial check, the
-// wallet and the hub menu. Tests install their own. NOTE: a seam for the hub
-// menu's setFont: its default stands in until the menu lands.
+// wallet and the hub menu. Tests install their own.
 #include <array>
 #include <functional>
 #include <optional>
@@ -49,7 +48,7 @@ public:
     // A spend through the wallet without a callback; true when paid.
     std::function<bool(int kind, long long amount)> Goldmode;
     std::function<void(int id, long long count)> addProp;
-    // setFont of the hub menu's dialog.
+    // setFont of the hub "Menu" (nothing before the hub is made).
     std::function<void()> menuSetFont;
     // GetUIFrame of the resource loader: a frame of a UI atlas.
     std::function<eng::SpriteFramePtr(const std::string& atlas, const std::string& key)> uiFrame;
