@@ -224,16 +224,16 @@ def particles():
         doc = {
             "comment": f"The prize machine's burst when a reel stops on {what}.",
             "texture": "CUI/CJ_Arma/" + tex,
-            "maxParticles": 140,
+            "maxParticles": 200,
             "duration": 1,
-            "emissionRate": 120,
+            "emissionRate": 180,
             "mode": "gravity",
-            "life": [0.9, 0.3],
+            "life": [1.0, 0.3],
             "angle": [90, 180],
-            "speed": [90, 40],
-            "gravity": [0, -60],
-            "startSize": [22, 8],
-            "endSize": [4, 2],
+            "speed": [110, 40],
+            "gravity": [0, -80],
+            "startSize": [30, 10],
+            "endSize": [6, 3],
             "startSpin": [0, 90],
             "endSpin": [180, 90],
             "startColor": start,
@@ -455,7 +455,7 @@ def lottery_layout():
         node("ScrollView", "ScrollView_179", (32, 20), (0, 0), size=[PANEL_W, PANEL_H], direction="vertical",
              innerSize=[PANEL_W, PANEL_H], bounce=False, inertia=False, touchEnabled=False),
         image("Image_35", STOP + "cash.png", (0, 0), visible=False, touchEnabled=False, scale=1.35, children=[
-            text("Label_46", "x0", (32, -5), 15, YELLOW)]),
+            text("Label_46", "x0", (32, -6), 16, (110, 50, 10, 255))]),
         lamp("Image_12", -6, True),
         lamp("Image_12_01", 1006, False),
     ])
@@ -506,10 +506,10 @@ def missions_layout():
     ])
     dialog = image("Image_BG", ART + "missions_bg.png", (568, 300), children=[
         text("Label_title", "任务", (410, 490), 32, YELLOW),
-        node("ScrollView", "ScrollView", (40, 30), (0, 0), size=[740, 400], direction="vertical",
+        node("ScrollView", "ScrollView", (30, 30), (0, 0), size=[740, 400], direction="vertical",
              innerSize=[740, 1600], bounce=False),
     ])
-    track = panel("Image_6", (985, 70), (30, 400), children=[slider("Slider_01", (15, 200))])
+    track = panel("Image_6", (942, 70), (30, 400), children=[slider("Slider_01", (15, 200))])
     layout("CUI/game/RW_Assignment.json",
            [screen([dialog, track, row,
                     button("Button_Clear", MENU + "btn_close.png", (958, 548), MENU + "btn_close_p.png",
@@ -528,10 +528,10 @@ def achievements_layout():
     ])
     stats = []
     for i, caption in enumerate(("射击次数", "命中次数", "爆头次数", "连续爆头", "击杀僵尸")):
-        stats.append(image(f"ImageView_{2963 + i}", ART + "stat_plaque.png", (720, 400 - 56 * i), children=[
+        stats.append(image(f"ImageView_{2963 + i}", ART + "stat_plaque.png", (720, 412 - 54 * i), children=[
             text("Label_name", caption, (24, 25), 22, (200, 210, 230, 255), anchor=(0, 0.5)),
             text("Label_01", "0", (536, 25), 24, YELLOW, anchor=(1, 0.5))]))
-    grades = [image(f"Image_{490 + i}", ART + f"grade_{g}.png", (66 + 112 * i, 48), children=[
+    grades = [image(f"Image_{490 + i}", ART + f"grade_{g}.png", (52 + 112 * i, 48), children=[
         text("Label", "0", (84, 32), 24, WHITE, anchor=(0, 0.5))]) for i, g in enumerate("SABCD")]
     record = panel("Panel_1", (0, 0), (1040, 470), children=[
         image("Image_414", ART + "record_card.png", (215, 235), children=[
@@ -544,7 +544,7 @@ def achievements_layout():
                 text("Label_01", "0/0", (150, 15), 18, WHITE)]),
         ]),
         *stats,
-        text("Label_grades", "战斗评级", (470, 140), 20, (200, 210, 230, 255), anchor=(0, 0.5)),
+        text("Label_grades", "战斗评级", (450, 136), 20, (200, 210, 230, 255), anchor=(0, 0.5)),
         image("Image_415", ART + "grade_strip.png", (730, 70), children=grades),
     ])
     # The list shows three rows of 126; its first row rests with its lower edge at y 292.

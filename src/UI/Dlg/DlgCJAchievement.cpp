@@ -106,22 +106,7 @@ void DlgCJAchievement::IniterLayerView() {
                                                                }));
     }
     mScrollView->listViewEvent();
-    auto dragging = [self](float, float) {
-        auto s = self.lock();
-        if (!s) return;
-        s->mScrollView->setbMouse(true);
-        s->mScrollView->GetBeginPositionY(kPageBase);
-        s->Slider->setPercent(int(s->mScrollView->getPercent()));
-    };
-    MyScrollView::MouseGame(childAt(*this, bg2.get(), "Image_2").get(), dragging, dragging, [self](float, float) {
-        if (auto s = self.lock()) s->mScrollView->setbMouse(false);
-    });
-    Slider->addEventListener([self](eng::ui::Slider* slider, eng::ui::Slider::EventType e) {
-        auto s = self.lock();
-        if (!s || e != eng::ui::Slider::EventType::ON_PERCENTAGE_CHANGED) return;
-        s->mScrollView->setbMouse(true);
-        s->mScrollView->scrollToPercentVertical(slider->getPercent());
-    });
+    pageByRows(mScrollView, childAt(*this, bg2.get(), "Image_2").get(), Slider, kPageBase);
 }
 
 // --- every show ---------------------------------------------------------------------

@@ -44,23 +44,7 @@ void DlgRW::Initerscrollview() {
         ac.push_back(RewardBurst::create(view));
     }
     mScrollView->listViewEvent();
-    std::weak_ptr<DlgRW> self = std::static_pointer_cast<DlgRW>(shared_from_this());
-    auto dragging = [self](float, float) {
-        auto s = self.lock();
-        if (!s) return;
-        s->mScrollView->setbMouse(true);
-        s->mScrollView->GetBeginPositionY(kPageBase);
-        s->Slider->setPercent(int(s->mScrollView->getPercent()));
-    };
-    MyScrollView::MouseGame(childAt(*this, Panel.get(), "Image_BG").get(), dragging, dragging, [self](float, float) {
-        if (auto s = self.lock()) s->mScrollView->setbMouse(false);
-    });
-    Slider->addEventListener([self](eng::ui::Slider* slider, eng::ui::Slider::EventType e) {
-        auto s = self.lock();
-        if (!s || e != eng::ui::Slider::EventType::ON_PERCENTAGE_CHANGED) return;
-        s->mScrollView->setbMouse(true);
-        s->mScrollView->scrollToPercentVertical(slider->getPercent());
-    });
+    pageByRows(mScrollView, childAt(*this, Panel.get(), "Image_BG").get(), Slider, kPageBase);
 }
 
 void DlgRW::show() {

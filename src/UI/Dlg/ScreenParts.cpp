@@ -18,6 +18,28 @@ void showScreenOrHub(const std::string& window, const std::string& from) {
     ui.show_window("Menu");
 }
 
+void pageByRows(const std::shared_ptr<MyScrollView>& pager, eng::Node* area, const eng::ui::SliderPtr& slider,
+                double base) {
+    std::weak_ptr<MyScrollView> list = pager;
+    std::weak_ptr<eng::ui::Slider> bar = slider;
+    auto dragging = [list, bar, base](float, float) {
+        auto l = list.lock();
+        if (!l) return;
+        l->setbMouse(true);
+        l->GetBeginPositionY(base);
+        if (auto b = bar.lock()) b->setPercent(int(l->getPercent()));
+    };
+    MyScrollView::MouseGame(area, dragging, dragging, [list](float, float) {
+        if (auto l = list.lock()) l->setbMouse(false);
+    });
+    slider->addEventListener([list](eng::ui::Slider* s, eng::ui::Slider::EventType e) {
+        auto l = list.lock();
+        if (!l || e != eng::ui::Slider::EventType::ON_PERCENTAGE_CHANGED) return;
+        l->setbMouse(true);
+        l->scrollToPercentVertical(s->getPercent());
+    });
+}
+
 TopBar TopBar::find(Dlgbase& d, eng::Node* bar) {
     TopBar t;
     t.money = childAt<eng::ui::Text>(d, bar, "ImageView_02/Label_01");

@@ -8,6 +8,7 @@
 
 #include "Actions/JumpAction.hpp"
 #include "UI/Dlg/Dlgbase.hpp"
+#include "UI/component/MyScrollView.hpp"
 #include "engine/ui/widgets.hpp"
 
 // The widget at a path of direct children below `from` ("ImageView_02/Label_01").
@@ -30,6 +31,14 @@ std::shared_ptr<T> childAt(Dlgbase& d, eng::Node* from, const std::string& path)
 // Shows the screen a reward screen leaves to; one this build lacks leaves to
 // the hub instead, so the player is never left without a window.
 void showScreenOrHub(const std::string& window, const std::string& from);
+
+// A vertical list paged by whole rows, with its slider: a drag over `area`
+// marks the drag at its start and on every move, counts the rows the first one
+// has moved against `base` and sets the slider to the list's place; after the
+// release the list snaps to whole rows; moving the slider scrolls the list
+// to its percent in 0.5 s.
+void pageByRows(const std::shared_ptr<MyScrollView>& pager, eng::Node* area, const eng::ui::SliderPtr& slider,
+                double base);
 
 // The top bar of the hub and of the screens that carry it: dollars, gold
 // bricks, "LV." with the player level, and the experience bar.

@@ -44,21 +44,9 @@ TEST_F(AchievementsTest, TheCombatRecordAfterTwoBattles) {
     EXPECT_EQ(stat(1), "0(0.00%)") << "no shot: no division by zero";
     EXPECT_EQ(stat(2), "0(0.00%)");
 
-    BattleStats won;
-    won.shots = 50;
-    won.hits = 20;
-    won.headshots = 4;
-    won.bestStreak = 3;
-    won.kills = 9;
-    won.hp = 100;
-    won.result = 0;  // 70 + 1.6 + 4: grade 2
-    BattleStats lost;
-    lost.shots = 30;
-    lost.hits = 10;
-    lost.headshots = 2;
-    lost.bestStreak = 1;
-    lost.kills = 4;
-    lost.result = 1;  // 1.33 + 3.33: grade 4
+    // A win, 70 + 1.6 + 4 points: grade 2; a loss, 1.33 + 3.33 points: grade 4.
+    BattleStats won{.shots = 50, .hits = 20, .headshots = 4, .bestStreak = 3, .kills = 9, .hp = 100, .result = 0};
+    BattleStats lost{.shots = 30, .hits = 10, .headshots = 2, .bestStreak = 1, .kills = 4, .result = 1};
     settleBattle(won);
     settleBattle(lost);
     user().setExperience(20);

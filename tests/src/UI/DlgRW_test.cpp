@@ -75,9 +75,7 @@ TEST_F(MissionsScreenTest, ListsTheMissionsWhoseStageIsOpen) {
 }
 
 TEST_F(MissionsScreenTest, BattleKillsMoveMissionOneOnAndItsStagesAreClaimedOneByOne) {
-    BattleStats battle;
-    battle.kills = 12;
-    battle.result = 0;
+    BattleStats battle{.kills = 12, .result = 0};
     settleBattle(battle);
     showMenuAgain();
     open();
