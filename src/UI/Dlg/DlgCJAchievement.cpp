@@ -237,6 +237,7 @@ void DlgCJAchievement::SetLayerView() {
 void DlgCJAchievement::claim(int i) {
     const AchievementConfig* a = data_achievementConfigs().find(i);
     auto& states = books().getchievement();
+    if (i < 1 || size_t(i) > ac.size()) return;
     auto& burst = ac[size_t(i - 1)];
     // Only a reached achievement pays, once.
     if (!a || burst->flying() || i > int(states.size()) || states[size_t(i - 1)] != 1) return;

@@ -74,7 +74,8 @@ void DlgLottery::initListView() {
     templ->setTouchEnabled(false);
     templ->setVisible(false);
     // 33 cells, made once: a spin only moves, hides and shows them.
-    for (int k = 1; k <= kReels; ++k)
+    for (int k = 1; k <= kReels; ++k) {
+        showListView[size_t(k)].reserve(kPrizes);
         for (Cell& c : listLottoryPng[size_t(k)]) {
             c.node = std::static_pointer_cast<eng::ui::ImageView>(templ->clone());
             c.node->setTouchEnabled(false);
@@ -82,6 +83,7 @@ void DlgLottery::initListView() {
             c.label = childAt<eng::ui::Text>(*this, c.node.get(), "Label_46");
             reelPanel->addChild(c.node);
         }
+    }
 }
 
 // --- showing ------------------------------------------------------------------------
@@ -360,7 +362,7 @@ void DlgLottery::MoveOneByone(float speed, int k) {
         float top = reel.empty() ? kRowY[0] - kRowStep : reel.front()->node->getPositionY();
         next->node->setVisible(true);
         next->node->setPosition(kReelX[k - 1], top + kRowStep);
-        reel.push_front(next);
+        reel.insert(reel.begin(), next);
     }
     if (runToFrame[size_t(k)] - 2 == TotalFrame[size_t(k)]) {
         startRun[size_t(k)] = false;

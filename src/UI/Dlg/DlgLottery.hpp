@@ -12,7 +12,6 @@
 // write with what paid for the draw; the reel then runs for 114 to 144 ticks
 // (one a frame) and stops with the prize on row 4.
 #include <array>
-#include <deque>
 #include <optional>
 #include <vector>
 
@@ -81,7 +80,8 @@ public:
     std::optional<int> LottoryDate;
     std::array<std::array<Cell, kPrizes>, kReels + 1> listLottoryPng;
     std::array<std::vector<Cell*>, kReels + 1> prizeListView;
-    std::array<std::deque<Cell*>, kReels + 1> showListView;
+    // Top to bottom; room for every cell is kept, so a tick allocates nothing.
+    std::array<std::vector<Cell*>, kReels + 1> showListView;
     std::array<int, kReels + 1> circulation{};
     std::array<int, kReels + 1> TotalFrame{};
     std::array<int, kReels + 1> runToFrame{};

@@ -129,6 +129,8 @@ TEST_F(AchievementsTest, GunsAndBoughtMedalsPayWithoutTouchingTheMedalBoard) {
     claim(1);
     EXPECT_EQ(gained(before), (std::map<int, int64_t>{{1, 1000}}));
     EXPECT_EQ(user().getAchievementpngid(), (std::vector<int>{11, 1, 1, 1})) << "guns never stand on the board";
+    // A board saved with its next place out of range starts again at place 1.
+    user().setAchievementpngid({11, 1, 1, 9});
     before = wallet();
     claim(21);
     EXPECT_EQ(gained(before), (std::map<int, int64_t>{{2, 100}}));

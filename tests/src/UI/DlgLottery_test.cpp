@@ -78,6 +78,9 @@ TEST_F(PrizeMachineTest, MenuWheelsDrawFreeThenForGoldAndRefuseWhenShort) {
         ASSERT_TRUE(prize);
         const WheelEntry& entry = data_luckConfigs().find(c.wheel)->rewardProbability[size_t(prize->ids - 1)];
         EXPECT_EQ(gained(before), (std::map<int, int64_t>{{entry.item, entry.amount}})) << "credited as the reel starts";
+        press(c.wheel);  // again while the reel runs: ignored
+        EXPECT_EQ(gained(before), (std::map<int, int64_t>{{entry.item, entry.amount}}));
+        EXPECT_EQ(prefs().getInteger("Luckmout" + std::to_string(c.wheel)), 0);
         EXPECT_EQ(caption(c.wheel), "立即获取");
         EXPECT_TRUE(priceTag(c.wheel)->isVisible());
         EXPECT_EQ(textOf(priceTag(c.wheel)->getChildByName("Label_54").get()), std::to_string(c.price));
@@ -201,6 +204,14 @@ TEST_F(PrizeMachineTest, AfterAWinOneFreeSpinTurnsAllThreeReels) {
     EXPECT_TRUE(startButton(1)->isVisible());
     EXPECT_FALSE(m->spinButtons[2]->button->isVisible());
     EXPECT_EQ(m->luckBg->getFile(), "CUI/game/ImageView/choujiangdi.png");
+}
+
+TEST_F(PrizeMachineTest, ASavedSpinListCutShortReadsTheFirstRunSpinsItLacks) {
+    user().setZPANFirst({0});
+    openAfterWin(RaidKind::Endless);
+    press(2, true);
+    EXPECT_TRUE(machine()->startRun[2]);
+    EXPECT_EQ(user().getZPANFirst(), (std::vector<int>{0, 0, 1}));
 }
 
 TEST_F(PrizeMachineTest, LeavingMidSpinKeepsThePrizeAndTheNextShowStartsIdle) {
