@@ -147,6 +147,13 @@ TEST_F(PrizeMachineTest, EverySpinStopsWithItsPrizeOnRowFour) {
         const float y = reel[3]->node->getPositionY();
         EXPECT_LE(y, 175);
         EXPECT_GT(y, 175 - 19);
+        // The reel's burst: dollars, gold bricks, or one kind for every other prize.
+        const int item = m->result[size_t(k)]->type;
+        const char* spark = item == 1 ? "spark_cash.png" : item == 2 ? "spark_gold.png" : "spark_star.png";
+        ASSERT_TRUE(m->emitter[size_t(k)]);
+        EXPECT_EQ(m->emitter[size_t(k)]->def().texture, std::string("CUI/CJ_Arma/") + spark);
+        EXPECT_EQ(m->emitter[size_t(k)]->getPosition(), eng::Vec2(DlgLottery::kReelX[k - 1] + 100, 295));
+        EXPECT_EQ(m->emitter[size_t(k)]->getParent(), m->view.get());
         // Every cell on the reel keeps the rows' spacing.
         for (size_t i = 1; i < reel.size(); ++i)
             EXPECT_FLOAT_EQ(reel[i - 1]->node->getPositionY() - reel[i]->node->getPositionY(), 120);
