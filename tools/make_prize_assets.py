@@ -455,7 +455,7 @@ def lottery_layout():
         node("ScrollView", "ScrollView_179", (32, 20), (0, 0), size=[PANEL_W, PANEL_H], direction="vertical",
              innerSize=[PANEL_W, PANEL_H], bounce=False, inertia=False, touchEnabled=False),
         image("Image_35", STOP + "cash.png", (0, 0), visible=False, touchEnabled=False, scale=1.35, children=[
-            text("Label_46", "x0", (32, -6), 16, (110, 50, 10, 255))]),
+            text("Label_46", "x0", (32, 2), 16, (110, 50, 10, 255))]),
         lamp("Image_12", -6, True),
         lamp("Image_12_01", 1006, False),
     ])
