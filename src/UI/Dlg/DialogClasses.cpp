@@ -4,11 +4,14 @@
 #include "UI/Dlg/DlgLandingUI.hpp"
 #include "UI/Dlg/DlgMainLoading.hpp"
 #include "UI/Dlg/DlgMenu.hpp"
+#include "UI/Dlg/DlgMercenary.hpp"
 #include "UI/Dlg/DlgPromptBox.hpp"
 #include "UI/Dlg/DlgMainUI.hpp"
 #include "UI/Dlg/DlgSJPrompt.hpp"
 #include "UI/Dlg/DlgSetter.hpp"
+#include "UI/Dlg/DlgShop.hpp"
 #include "UI/Dlg/DlgStarGame.hpp"
+#include "UI/Dlg/DlgWq.hpp"
 #include "UI/Dlg/Dlgbad.hpp"
 #include "UI/GameUIManager.hpp"
 
@@ -17,6 +20,9 @@ void registerDialogClasses(GameUIManager& m) {
     m.registerClass("CLandingUI", DlgLandingUI::create);
     m.registerClass("mainloading", DlgMainLoading::create);
     m.registerClass("Menu", DlgMenu::create);
+    m.registerClass("Mercenary", DlgMercenary::create);
+    m.registerClass("CWq", DlgWq::create);
+    m.registerClass("CShop", DlgShop::create);
     m.registerClass("CSetrer", DlgSetter::create);
     m.registerClass("CSJPrompt", DlgSJPrompt::create);
     m.registerClass("buyView", DlgBuyPro::create);

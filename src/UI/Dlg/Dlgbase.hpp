@@ -68,6 +68,11 @@ public:
     std::shared_ptr<T> widget(const std::string& name, eng::Node* under = nullptr) {
         return finder_.template get<T>(name, under);
     }
+    // A widget by a path of names ("Image_02/Label_6/Button_05"; see WidgetFinder::getPath).
+    template <class T = eng::ui::Widget>
+    std::shared_ptr<T> widgetAt(const std::string& path, eng::Node* under = nullptr) {
+        return finder_.template getPath<T>(path, under);
+    }
 
 protected:
     // Colour layer of the window size positioned by its centre, holding the

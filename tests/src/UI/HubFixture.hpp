@@ -67,6 +67,7 @@ public:
         journal->push_back("cool " + windowName + " " + std::to_string(cooled));
     }
     void updatePerssNum(int gun) override { journal->push_back("heat " + windowName + " " + std::to_string(gun)); }
+    void setShowId(int gun) override { journal->push_back("select " + windowName + " " + std::to_string(gun)); }
     void setMode(int tab) override { journal->push_back("mode " + windowName + " " + std::to_string(tab)); }
     std::vector<std::string>* journal = nullptr;
 };
@@ -84,11 +85,15 @@ protected:
         startGameOnSetUp = false;
         GameFixture::SetUp();
         startEngine();
+        addTestExports();
         beforeStart();
         startGame();
         afterStart();
         runToMenu();
     }
+    // Small armature exports of our own (the level markers, the gun pictures)
+    // behind the game's assets, for the art the game does not carry yet.
+    void addTestExports() { engine->files().addSearchPath(DORI_TEST_DATA_DIR); }
     void TearDown() override {
         menu.reset();
         map = nullptr;
@@ -107,6 +112,7 @@ protected:
         map = nullptr;
         stopGame();
         startEngine();
+        addTestExports();
         if (edit) edit(prefs());
         startGame();
         afterStart();

@@ -110,7 +110,7 @@ TEST_F(LayoutFilesTest, EveryShippedLayoutReads) {
         EXPECT_NO_THROW(eng::ui::readLayout(rel)) << rel;
         ++files;
     }
-    EXPECT_EQ(files, 28) << "26 windows (two share a layout), the tip dialog and the update screen";
+    EXPECT_EQ(files, 29) << "26 windows (two share a layout), the tip dialog, the update screen and the mercenary card";
     // Nothing a layout names is missing.
     logs->clear();
     for (auto& e : fs::recursive_directory_iterator(root / "CUI"))
