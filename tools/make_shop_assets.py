@@ -147,7 +147,7 @@ def shop_motif(d, rng, w, h):
 def barracks_motif(d, rng, w, h):
     # Searchlight beams over a sandbag wall.
     for cx in (260, 880):
-        d.polygon([(cx, h), (cx - 220, 0), (cx + 60, 0)], fill=(70, 80, 92))
+        d.polygon([(cx, h), (cx - 220, 0), (cx + 60, 0)], fill=(58, 64, 56))
     for row in range(3):
         y = 40 + row * 26
         for x in range(-30 + (row % 2) * 40, w, 80):
@@ -331,10 +331,10 @@ def weapons_layout():
         stat_row("Label_5", "暴击", 342),
         panel("Label_6", (750, 282), (370, 40), children=[
             text("title", (30, 20), "过热", 22, (255, 170, 120, 255)),
-            image("Image_02", WQ + "heat_bg.png", (180, 20), children=[
+            image("Image_02", WQ + "heat_bg.png", (165, 20), children=[
                 {"type": "LoadingBar", "name": "ProgressBar_01", "image": WQ + "heat_fill.png", "position": [110, 11],
                  "anchor": [0.5, 0.5], "percent": 0}]),
-            button("Button_05", WQ + "btn_cool.png", (328, 20), WQ + "btn_cool_p.png", title="冷却", titleFont=hub.FONT,
+            button("Button_05", WQ + "btn_cool.png", (330, 20), WQ + "btn_cool_p.png", title="冷却", titleFont=hub.FONT,
                    titleSize=20),
         ]),
         price_button("Button_01", "btn_orange", (470, 130), "升级", "Label_02"),
@@ -464,8 +464,51 @@ PROP_ICONS = {5: ("Arrow_7", None, infinite_ammo), 6: ("Arrow_4", None, no_reloa
               12: ("Arrow_3", "Arrow_11", double_crit)}
 
 
+def gold_bars(d, s):
+    for k, (x, y) in enumerate(((0.18, 0.52), (0.5, 0.52), (0.34, 0.26))):
+        x0, y0 = s * x, s * y
+        d.polygon([(x0, y0 + s * 0.2), (x0 + s * 0.06, y0), (x0 + s * 0.26, y0), (x0 + s * 0.32, y0 + s * 0.2)],
+                  fill=GOLD, outline=(150, 110, 30))
+        d.line((x0 + s * 0.08, y0 + s * 0.05, x0 + s * 0.24, y0 + s * 0.05), fill=(255, 245, 200), width=2)
+
+
+def banknotes(d, s):
+    for k in range(3):
+        o = k * s * 0.07
+        d.rounded_rectangle((s * 0.12 + o, s * 0.3 - o, s * 0.82 + o, s * 0.66 - o), 4, fill=(90, 170, 90),
+                            outline=(30, 90, 40), width=2)
+    c = (s * 0.61, s * 0.34)
+    d.ellipse((c[0] - s * 0.1, c[1] - s * 0.1, c[0] + s * 0.1, c[1] + s * 0.1), outline=(230, 250, 220), width=2)
+    d.text(c, "$", font=font(int(s * 0.2)), fill=(230, 250, 220), anchor="mm")
+
+
+def medkit(d, s):
+    d.rounded_rectangle((s * 0.14, s * 0.28, s * 0.86, s * 0.84), 6, fill=(236, 236, 230), outline=(120, 120, 120),
+                        width=2)
+    d.rectangle((s * 0.38, s * 0.18, s * 0.62, s * 0.28), fill=(120, 120, 120))
+    d.rectangle((s * 0.44, s * 0.38, s * 0.56, s * 0.74), fill=(210, 40, 40))
+    d.rectangle((s * 0.32, s * 0.5, s * 0.68, s * 0.62), fill=(210, 40, 40))
+
+
+def grenade(d, s):
+    d.ellipse((s * 0.22, s * 0.3, s * 0.74, s * 0.86), fill=(70, 110, 50), outline=(30, 50, 20), width=2)
+    for k in range(3):
+        y = s * (0.44 + 0.12 * k)
+        d.line((s * 0.26, y, s * 0.7, y), fill=(40, 70, 30), width=2)
+    d.rectangle((s * 0.4, s * 0.18, s * 0.56, s * 0.32), fill=(150, 150, 160), outline=(80, 80, 90))
+    d.arc((s * 0.5, s * 0.1, s * 0.8, s * 0.36), 180, 360, fill=(200, 200, 210), width=2)
+
+
+def item_icon(path, draw, size=64):
+    img = blank((size, size))
+    draw(ImageDraw.Draw(img), size)
+    save(img, path)
+
+
 def shop_art():
     backdrop(STOP + "shop_bg.jpg", 53, (70, 52, 38), (24, 18, 14), shop_motif)
+    for name, draw in (("gold", gold_bars), ("cash", banknotes), ("box", medkit), ("grenade_1", grenade)):
+        item_icon(STOP + name + ".png", draw)
     for icon, strip_pic, draw in PROP_ICONS.values():
         prop_icon(STOP + icon + ".png", 64, draw)
         if strip_pic:
@@ -573,9 +616,19 @@ def bust(img, cx, cy, scale, look):
     d = ImageDraw.Draw(img)
     s = scale
     # Shoulders and chest.
-    d.rounded_rectangle((cx - 110 * s, cy + 60 * s, cx + 110 * s, cy + 230 * s), int(50 * s), fill=uniform)
-    d.polygon([(cx - 30 * s, cy + 62 * s), (cx, cy + 120 * s), (cx + 30 * s, cy + 62 * s)], fill=mix(uniform, WHITE, 0.3))
-    d.rectangle((cx - 18 * s, cy + 30 * s, cx + 18 * s, cy + 70 * s), fill=mix(skin, (0, 0, 0), 0.12))
+    neck = mix(skin, (0, 0, 0), 0.12)
+    d.rectangle((cx - 18 * s, cy + 30 * s, cx + 18 * s, cy + 74 * s), fill=neck)
+    d.rounded_rectangle((cx - 110 * s, cy + 66 * s, cx + 110 * s, cy + 230 * s), int(50 * s), fill=uniform)
+    # The open collar and its lapels.
+    d.polygon([(cx - 22 * s, cy + 66 * s), (cx, cy + 104 * s), (cx + 22 * s, cy + 66 * s)], fill=neck)
+    lapel = mix(uniform, (0, 0, 0), 0.3)
+    d.line((cx - 22 * s, cy + 66 * s, cx, cy + 104 * s), fill=lapel, width=max(2, int(6 * s)))
+    d.line((cx + 22 * s, cy + 66 * s, cx, cy + 104 * s), fill=lapel, width=max(2, int(6 * s)))
+    # Pockets and a badge.
+    for side in (-1, 1):
+        px = cx + side * 60 * s
+        d.rectangle((px - 20 * s, cy + 130 * s, px + 20 * s, cy + 160 * s), outline=lapel, width=max(1, int(3 * s)))
+    d.ellipse((cx + 44 * s, cy + 96 * s, cx + 60 * s, cy + 112 * s), fill=GOLD)
     if woman:
         d.ellipse((cx - 68 * s, cy - 70 * s, cx + 68 * s, cy + 80 * s), fill=hair)
     d.ellipse((cx - 52 * s, cy - 70 * s, cx + 52 * s, cy + 50 * s), fill=skin)
@@ -624,6 +677,7 @@ def mercenary_art():
     save(frame, HEAD + "Frame.png")
     save(stamp((150, 36), "出战中", (190, 60, 40), 22), HEAD + "war.png")
     save(stamp((150, 36), "休息中", (70, 90, 110), 22), HEAD + "Unlocked.png")
+    save(stamp((150, 36), "未雇佣", (90, 90, 96), 22), HEAD + "hire.png")
     save(framed((160, 44), (60, 60, 70), (30, 30, 36), (180, 160, 110), 12, 2), HEAD + "strip.png")
     save(framed((200, 44), (120, 90, 40), (70, 50, 20), (255, 230, 150), 12, 2), HEAD + "name_plate.png")
     save(framed((300, 34), (30, 32, 40), (20, 22, 28), (90, 86, 76), 10, 1, 200), HEAD + "row.png")
@@ -659,10 +713,10 @@ def head_layout():
         sized(text("Label", (273, 36), "", 20, (240, 236, 220, 255), hAlign="center"), (500, 44)),
         image("Image_name", HEAD + "name_plate.png", (120, 338), children=[
             text("Label_name", (100, 22), "", 24, (255, 250, 230, 255))]),
-        image("Image_suo", HEAD + "suo.png", (120, 160)),
+        image("Image_suo", HEAD + "suo.png", (120, 118)),
         image("Image_tiao", HEAD + "strip.png", (440, 338), children=[
-            image("Image_zt", HEAD + "Unlocked.png", (80, 22))]),
-        text("Label_1", (120, 84), "登录第2天免费获得", 20, (255, 120, 90, 255)),
+            image("Image_zt", HEAD + "hire.png", (80, 22))]),
+        text("Label_1", (120, 72), "登录第2天免费获得", 20, (255, 120, 90, 255)),
         *rows,
     ])
     doc = {"root": {"type": "Panel", "name": "root", "size": [546, 373], "comment": "a partner's card",
@@ -691,7 +745,7 @@ def mercenary_layout():
             image("Image_icon1", STOP + "cash.png", (150, 20), anchor=(0, 0.5), scale=0.4)]),
         button("Button_rest", BTN + "Button14.png", (720, 58), BTN + "Button14.png", children=[
             text("Label", (110, 35), "参战", 28)]),
-        image("Image_lv", HEAD + "max_level.png", (440, 58)),
+        image("Image_lv", HEAD + "max_level.png", (440, 58), visible=False),
         top_bar("btn_shop"),
         close_button(),
     ])

@@ -79,7 +79,7 @@ protected:
     // layout centred as `_widget`; `Panel` is the layout's child `panelName`.
     void buildView(const std::string& layoutFile, eng::Color4B colour, const std::string& panelName = "Panel");
     void buildView(const WindowSpec& row, const std::string& panelName = "Panel");
-    // Wraps a layout button with createGUIbutton and registers its enter hook.
+    // Wraps a layout button (a name, or a path of names) with createGUIbutton and registers its enter hook.
     GUIbuttonPtr wrapButton(const std::string& name, std::function<void()> click, eng::Node* under = nullptr);
     // Calls a member only while the dialog lives.
     Callback bound(std::function<void(Dlgbase&)> fn);

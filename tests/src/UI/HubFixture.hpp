@@ -104,7 +104,9 @@ protected:
     void afterStart() {
         registerCampaignButtons();
         if (standIns)
-            for (auto& name : standInScreens()) ui().registerClass(name, ScreenStandIn::factory(journal));
+            for (auto& name : standInScreens())
+                if (!realScreens || !ui().has_window_class(name))
+                    ui().registerClass(name, ScreenStandIn::factory(journal));
     }
     // Ends the run and starts again on the same saved game, changed by `edit` first.
     void restartWith(const std::function<void(eng::PreferenceStore&)>& edit) {
@@ -161,6 +163,8 @@ protected:
 
     // Whether the screens of other parts stand in (else this build's own windows only).
     bool standIns = true;
+    // With stand-ins: only for the screens this build does not have.
+    bool realScreens = false;
     std::vector<std::string> journal;
     std::shared_ptr<DlgMenu> menu;
     MapManager* map = nullptr;
