@@ -74,6 +74,18 @@ protected:
         ASSERT_TRUE(b->button->isVisibleInTree()) << b->button->getName() << " is hidden";
         tapNode(*b->button);
     }
+    // A button of a list cell, brought into the list's window first.
+    void tapInList(const GUIbuttonPtr& b, MyScrollView& list, int cell) {
+        list.jumpToPercent(cell);
+        frames(1);
+        ASSERT_TRUE(b);
+        eng::Size s = b->button->getContentSize();
+        eng::Vec2 at = b->button->convertToWorldSpace({s.width / 2, s.height / 2});
+        eng::Node& view = *list.GetScrollView();
+        eng::Vec2 in = view.convertToNodeSpace(at);
+        ASSERT_TRUE(eng::Rect({0, 0}, view.getContentSize()).containsPoint(in)) << "cell " << cell << " out of view";
+        tap(b);
+    }
     static std::string textOf(const eng::NodePtr& n) {
         auto* t = dynamic_cast<eng::ui::Text*>(n.get());
         return t ? t->getString() : "(not a label)";
