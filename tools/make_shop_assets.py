@@ -78,8 +78,11 @@ def framed(size, top, bottom, border=EDGE, radius=14, bw=3, alpha=235):
     img.paste(fill, (0, 0), mask)
     d = ImageDraw.Draw(img)
     d.rounded_rectangle((0, 0, w - 1, h - 1), radius, outline=border + (255,), width=bw)
-    d.rounded_rectangle((bw + 1, bw + 1, w - 2 - bw, h // 3), max(1, radius - bw), fill=(255, 255, 255, 18))
-    return img
+    # A faint shine over the upper third, blended over the fill.
+    shine = blank(size)
+    ImageDraw.Draw(shine).rounded_rectangle((bw + 1, bw + 1, w - 2 - bw, h // 3), max(1, radius - bw),
+                                            fill=(255, 255, 255, 18))
+    return Image.alpha_composite(img, shine)
 
 
 def bar_fill(size, c1, c2):
@@ -93,8 +96,9 @@ def bar_fill(size, c1, c2):
     ImageDraw.Draw(mask).rounded_rectangle((0, 0, w - 1, h - 1), h // 2, fill=(255, 255, 255, 255))
     out_img = blank(size)
     out_img.paste(img, (0, 0), mask)
-    ImageDraw.Draw(out_img).rounded_rectangle((2, 1, w - 3, h // 2 - 1), max(1, h // 4), fill=(255, 255, 255, 70))
-    return out_img
+    shine = blank(size)
+    ImageDraw.Draw(shine).rounded_rectangle((2, 1, w - 3, h // 2 - 1), max(1, h // 4), fill=(255, 255, 255, 70))
+    return Image.alpha_composite(out_img, shine)
 
 
 def backdrop(path, seed, top, bottom, motif):
@@ -260,7 +264,7 @@ def weapons_art():
         img = blank((32, 32))
         draw(ImageDraw.Draw(img))
         save(img, WQ + name + "_icon.png")
-    save(framed((760, 300), (40, 46, 62), (20, 24, 32), EDGE, 20, 4), WQ + "slots_bg.png")
+    save(framed((760, 300), (40, 46, 62), (20, 24, 32), EDGE, 20, 4, 255), WQ + "slots_bg.png")
     save(framed((300, 40), (60, 30, 24), (36, 18, 14), (200, 120, 80), 12, 2), WQ + "note.png")
     save(framed((300, 200), (60, 70, 92), (30, 36, 50), (160, 150, 120), 14, 3), WQ + "slot.png")
     closed = framed((300, 200), (34, 36, 42), (20, 22, 26), (100, 100, 100), 14, 3)
@@ -286,9 +290,9 @@ def stat_row(name, title, y, bar_x=210, width=370, bar_bg="bar_bg.png", fill="hi
         text("title", (30, 18), title, 22, (255, 236, 170, 255)),
         image("Image", WQ + bar_bg, (bar_x, 18), children=[
             {"type": "LoadingBar", "name": "ProgressBar_2", "image": WQ + "bar_next.png", "position": [155, 11],
-             "anchor": [0.5, 0.5], "percent": 0, "opacity": 150},
+             "anchor": [0.5, 0.5], "size": [305, 16], "percent": 0, "opacity": 150},
             {"type": "LoadingBar", "name": "ProgressBar_1", "image": WQ + fill, "position": [155, 11],
-             "anchor": [0.5, 0.5], "percent": 0},
+             "anchor": [0.5, 0.5], "size": [305, 16], "percent": 0},
         ]),
     ])
 
@@ -308,7 +312,7 @@ def price_button(name, normal, pos, caption, label, icon_name="Icon", children=N
 def weapons_layout():
     display = image("Image_02", WQ + "display.png", (334, 300), anchor=(0, 0), children=[
         text("Label_08", (200, 230), "M92F", 26, (255, 230, 150, 255)),
-        panel("Panel_01", (110, 184), (180, 32), children=[
+        panel("Panel_01", (110, 184), (180, 32), z=6, children=[
             image(f"Image_{k}", WQ + "star_1.png", (18 + 36 * (k - 1), 16)) for k in range(1, 6)]),
         image("Image_05", WQ + "equipped.png", (350, 228)),
         image("Image_03", WQ + "clip_icon.png", (30, 26), children=[
@@ -333,7 +337,7 @@ def weapons_layout():
             text("title", (30, 20), "过热", 22, (255, 170, 120, 255)),
             image("Image_02", WQ + "heat_bg.png", (165, 20), children=[
                 {"type": "LoadingBar", "name": "ProgressBar_01", "image": WQ + "heat_fill.png", "position": [110, 11],
-                 "anchor": [0.5, 0.5], "percent": 0}]),
+                 "anchor": [0.5, 0.5], "size": [214, 16], "percent": 0}]),
             button("Button_05", WQ + "btn_cool.png", (330, 20), WQ + "btn_cool_p.png", title="冷却", titleFont=hub.FONT,
                    titleSize=20),
         ]),
@@ -362,7 +366,7 @@ def weapons_layout():
         panel("Panel_58", (0, 0), (300, 200), children=[
             {"type": "TextBMFont", "name": "BitmapLabel_48", "position": [150, 28], "anchor": [0.5, 0.5],
              "text": "", "fnt": BMF}])])
-    equip = panel("Panel_33", (0, -650), (1136, 640), backgroundColor=[0, 0, 0, 170], touchEnabled=True, z=30,
+    equip = panel("Panel_33", (0, -650), (1136, 640), backgroundColor=[0, 0, 0, 200], touchEnabled=True, z=30,
                   children=[
         text("title", (568, 560), "选择武器栏", 32, (255, 230, 150, 255)),
         image("Image_36", WQ + "slots_bg.png", (568, 370), children=[
@@ -380,7 +384,7 @@ def weapons_layout():
                 image("Icon", "CUI/game/ImageView/Stop/gold.png", (122, 32), scale=0.4),
                 text("price", (150, 32), "25", 20, (255, 240, 200, 255))]),
         ]),
-        button("Button_35", MENU + "btn_close.png", (1080, 580), MENU + "btn_close_p.png", scale=0.6),
+        button("Button_35", MENU + "btn_close.png", (930, 506), MENU + "btn_close_p.png", scale=0.56, z=2),
     ])
     root = image("Panel", WQ + "wq_bg.jpg", (568, 320), children=[
         content, cell, equip, top_bar("btn_shop"), close_button()])
@@ -695,6 +699,7 @@ def mercenary_art():
     wide_button(HEAD + "btn_lvup.png", (200, 130, 40), (240, 70))
     save(stamp((180, 60), "已满级", (200, 90, 30), 28), HEAD + "max_level.png")
     save(framed((420, 56), (40, 44, 56), (20, 22, 28), EDGE, 16, 2), HEAD + "note.png")
+    save(framed((200, 34), (150, 40, 30), (100, 24, 18), (255, 200, 140), 10, 2, 235), HEAD + "ribbon.png")
 
 
 def head_layout():
@@ -705,18 +710,19 @@ def head_layout():
             text("title", (40, 17), titles[k - 1], 20, (255, 236, 170, 255)),
             image("bar", HEAD + "bar_bg.png", (190, 17)),
             {"type": "LoadingBar", "name": f"ProgressBar_{k}_1", "image": HEAD + "bar_next.png", "position": [190, 17],
-             "anchor": [0.5, 0.5], "percent": 0, "opacity": 150},
+             "anchor": [0.5, 0.5], "size": [160, 14], "percent": 0, "opacity": 150},
             {"type": "LoadingBar", "name": f"ProgressBar_{k}", "image": HEAD + "bar_base.png", "position": [190, 17],
-             "anchor": [0.5, 0.5], "percent": 0},
+             "anchor": [0.5, 0.5], "size": [160, 14], "percent": 0},
         ]))
     portrait = image("Image_head", HEAD + "head.png", (273, 186.5), children=[
         sized(text("Label", (273, 36), "", 20, (240, 236, 220, 255), hAlign="center"), (500, 44)),
         image("Image_name", HEAD + "name_plate.png", (120, 338), children=[
             text("Label_name", (100, 22), "", 24, (255, 250, 230, 255))]),
-        image("Image_suo", HEAD + "suo.png", (120, 118)),
+        image("Image_suo", HEAD + "suo.png", (120, 152)),
         image("Image_tiao", HEAD + "strip.png", (440, 338), children=[
             image("Image_zt", HEAD + "hire.png", (80, 22))]),
-        text("Label_1", (120, 72), "登录第2天免费获得", 20, (255, 120, 90, 255)),
+        image("Label_1", HEAD + "ribbon.png", (120, 80), children=[
+            text("hint", (100, 17), "登录第2天免费获得", 18, (255, 220, 150, 255))]),
         *rows,
     ])
     doc = {"root": {"type": "Panel", "name": "root", "size": [546, 373], "comment": "a partner's card",
@@ -742,7 +748,8 @@ def mercenary_layout():
             image("Image_icon", WQ + "Lock.png", (34, 35)),
             text("Label_name", (136, 48), "解锁雇佣兵", 24),
             text("Label_mony", (100, 20), "0", 20, (255, 240, 200, 255), anchor=(0, 0.5)),
-            image("Image_icon1", STOP + "cash.png", (150, 20), anchor=(0, 0.5), scale=0.4)]),
+            # Placed by the code right after the price; the anchor keeps the picture clear of the digits.
+            image("Image_icon1", STOP + "cash.png", (150, 20), anchor=(-0.3, 0.5), scale=0.4)]),
         button("Button_rest", BTN + "Button14.png", (720, 58), BTN + "Button14.png", children=[
             text("Label", (110, 35), "参战", 28)]),
         image("Image_lv", HEAD + "max_level.png", (440, 58), visible=False),
