@@ -612,20 +612,11 @@ def layout(path, panel_widget, comment):
         f.write("\n")
 
 
-def menu_layout():
-    map_template = panel("Panel_ScrollView", (0, 0), (MAP_W, MAP_H), visible=False, children=[
-        image("ImageView_bg", CHECK + "ditu0.jpg", (0, 0), anchor=(0, 0)),
-        image("Image", CHECK + "0.png", (0, 0), anchor=(0, 0)),
-        button("Button_11", MENU + "level_btn.png", (0, 0), MENU + "level_btn_p.png", visible=False, title="1",
-               titleFont=FONT, titleSize=28, titleColor=[255, 250, 235]),
-        image("Image_1", MENU + "pointer_line.png", (700, -70), z=10),
-        image("Image_2", MENU + "pointer_ring.png", (-70, 360), z=10),
-        image("Image_3", MENU + "marker.png", (0, 0), anchor=(0.5, 0), z=10),
-    ])
-    top_bar = image("ImageView_01", MENU + "topbar.png", (568, 602), children=[
-        button("Button_01", MENU + "btn_settings.png", (46, 38), MENU + "btn_settings_p.png", scale=0.66),
-        button("Button_Clear_0_1", MENU + "btn_close.png", (46, 38), MENU + "btn_close_p.png", scale=0.66,
-               visible=False),
+def top_bar_widget(right_icon, left=(), **extra):
+    """The top bar the hub and the screens around it carry: level, experience bar, dollars with the
+    add-money button, gold bricks, and the screen's own button on the right (`left`: buttons before)."""
+    return image("ImageView_01", MENU + "topbar.png", (568, 602), **extra, children=[
+        *left,
         {"type": "TextBMFont", "name": "LabelBMFont_01", "position": [100, 50], "anchor": [0, 0.5], "text": "LV.1",
          "fnt": "CUI/game/font/number.fnt"},
         image("ImageView_01", MENU + "exp_frame.png", (188, 20), children=[
@@ -638,7 +629,24 @@ def menu_layout():
         image("ImageView_03", MENU + "money_box.png", (700, 38), children=[
             image("Icon", MENU + "icon_gold.png", (24, 23)),
             text("Label_01", (110, 23), "0", 24)]),
-        button("Button_03", MENU + "btn_shop.png", (1088, 38), MENU + "btn_shop_p.png", scale=0.66),
+        button("Button_03", MENU + right_icon + ".png", (1088, 38), MENU + right_icon + "_p.png", scale=0.66),
+    ])
+
+
+def menu_layout():
+    map_template = panel("Panel_ScrollView", (0, 0), (MAP_W, MAP_H), visible=False, children=[
+        image("ImageView_bg", CHECK + "ditu0.jpg", (0, 0), anchor=(0, 0)),
+        image("Image", CHECK + "0.png", (0, 0), anchor=(0, 0)),
+        button("Button_11", MENU + "level_btn.png", (0, 0), MENU + "level_btn_p.png", visible=False, title="1",
+               titleFont=FONT, titleSize=28, titleColor=[255, 250, 235]),
+        image("Image_1", MENU + "pointer_line.png", (700, -70), z=10),
+        image("Image_2", MENU + "pointer_ring.png", (-70, 360), z=10),
+        image("Image_3", MENU + "marker.png", (0, 0), anchor=(0.5, 0), z=10),
+    ])
+    top_bar = top_bar_widget("btn_shop", [
+        button("Button_01", MENU + "btn_settings.png", (46, 38), MENU + "btn_settings_p.png", scale=0.66),
+        button("Button_Clear_0_1", MENU + "btn_close.png", (46, 38), MENU + "btn_close_p.png", scale=0.66,
+               visible=False),
     ])
     medal_board = button("Button_01", MENU + "medal_board.png", (1012, 528), children=[
         image("Image_1", "CUI/game/ImageView/chenjiu/11.png", (42, 32), scale=0.75),

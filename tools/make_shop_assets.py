@@ -165,22 +165,7 @@ def close_button():
 
 
 def top_bar(right_icon):
-    """The hub's top bar: the screen's button on the right, the add-money button, the labels."""
-    return image("ImageView_01", MENU + "topbar.png", (568, 602), z=10, children=[
-        {"type": "TextBMFont", "name": "LabelBMFont_01", "position": [100, 50], "anchor": [0, 0.5], "text": "LV.1",
-         "fnt": "CUI/game/font/number.fnt"},
-        image("ImageView_01", MENU + "exp_frame.png", (188, 20), children=[
-            {"type": "LoadingBar", "name": "LoadingBar_01", "image": MENU + "exp_fill.png", "position": [88, 9],
-             "anchor": [0.5, 0.5], "percent": 0}]),
-        image("ImageView_02", MENU + "money_box.png", (430, 38), children=[
-            image("Icon", MENU + "icon_dollar.png", (24, 23)),
-            text("Label_01", (110, 23), "0", 24)]),
-        button("Button_04", MENU + "btn_plus.png", (548, 38), MENU + "btn_plus_p.png", scale=0.5),
-        image("ImageView_03", MENU + "money_box.png", (700, 38), children=[
-            image("Icon", MENU + "icon_gold.png", (24, 23)),
-            text("Label_01", (110, 23), "0", 24)]),
-        button("Button_03", MENU + right_icon + ".png", (1088, 38), MENU + right_icon + "_p.png", scale=0.66),
-    ])
+    return hub.top_bar_widget(right_icon, z=10)
 
 
 def wide_button(path, colour, size=(170, 64)):

@@ -634,17 +634,20 @@ void DlgWq::FunButtle07() {
         if (Dialage* tip = diale()) tip->setDiaDig(-1, DiaTexts("没有过热值"));
         return;
     }
+    askToPay(1, int64_t(std::llround(g->superheatRepair * heat)), "立即冷却枪支需要花费", 1);
+}
+
+void DlgWq::askToPay(int kind, int64_t amount, const std::string& label, int paid) {
     std::weak_ptr<DlgWq> self = std::static_pointer_cast<DlgWq>(shared_from_this());
-    auto price = int64_t(std::llround(g->superheatRepair * heat));
     GameCom::instance().setGoldes(
-        1, price,
-        [self](const std::string& code, const std::string&) {
+        kind, amount,
+        [self, paid](const std::string& code, const std::string&) {
             auto s = self.lock();
             if (!s) return;
-            if (code == "1") s->diaFuncs(1);
+            if (code == "1") s->diaFuncs(paid);
             s->setFont();
         },
-        "立即冷却枪支需要花费");
+        label);
 }
 
 void DlgWq::updatePerssNum(int gunId) {
@@ -709,16 +712,7 @@ void DlgWq::btnDeblocking() {
         putInSlot(1);
         return;
     }
-    std::weak_ptr<DlgWq> self = std::static_pointer_cast<DlgWq>(shared_from_this());
-    GameCom::instance().setGoldes(
-        2, kSecondSlotGold,
-        [self](const std::string& code, const std::string&) {
-            auto s = self.lock();
-            if (!s) return;
-            if (code == "1") s->diaFuncs(2);
-            s->setFont();
-        },
-        "解锁第二个武器栏");
+    askToPay(2, kSecondSlotGold, "解锁第二个武器栏", 2);
 }
 
 void DlgWq::slideEquipPanel(eng::Vec2 to) {

@@ -120,6 +120,8 @@ private:
     void holdBigModel(int gunId);
     // The upgrade animation is over or replaced: the lock clears.
     void endUpgradeAnimation();
+    // A price asked in the confirm box; OK pays and runs diaFuncs (paid); any answer refreshes the header.
+    void askToPay(int kind, int64_t amount, const std::string& label, int paid);
     void drawSlot(Slot& s, int gunId);
     void slideEquipPanel(eng::Vec2 to);
     // Puts the selected gun into slot 1 or 2 (0-based index).
