@@ -52,7 +52,12 @@ TEST_F(MercenaryScreenTest, BelowTheFirstPartnersLevelNothingIsOffered) {
         EXPECT_FLOAT_EQ(merc->kuanView->getPositionX(), 464 + 52 * float(card - 1));
     }
     merc->FunButtleLvUp();
+    merc->FunButtleRest();
     EXPECT_EQ(user().getMercenaryData(), (std::vector<int>{0, 0, 0, 0, 0}));
+    auto purse = purseOnDisk();
+    EXPECT_EQ(purse.money, 3000);
+    EXPECT_EQ(purse.gold, 0);
+    EXPECT_EQ(disk.getInteger("MercenaryIndex"), 0);
 }
 
 TEST_F(MercenaryScreenTest, ADragPastThirtyPercentOfTheSpacingMovesOneCard) {

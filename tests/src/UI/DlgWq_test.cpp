@@ -196,7 +196,25 @@ TEST_F(WeaponsScreenTest, TheUpgradeLockEndsWhenThePictureIsReplacedOrTheScreenC
     EXPECT_EQ(DlgWq::gunLevel(1), 3) << "a second upgrade at once";
     tap(wq->closeButton);
     EXPECT_FALSE(wq->bshengji);
-    EXPECT_EQ(user().getMoney(), 100000 - 1000 - 5000);
+    EXPECT_EQ(purseOnDisk().money, 100000 - 1000 - 5000);
+}
+
+TEST_F(WeaponsScreenTest, TappingTheSelectedGunsCellOnlySounds) {
+    open();
+    own({{1, 2}});
+    select(1);
+    frames(5);
+    float filled = wq->bars[0].current->getPercent();
+    audio->calls.clear();
+    tapNode(*wq->cells[0].tap->button);
+    EXPECT_EQ(audio->calls, (std::vector<std::string>{"playEffect sounds/WeaponSelect.mp3"}));
+    frames(1);
+    EXPECT_GE(wq->bars[0].current->getPercent(), filled) << "the bars were not started again";
+    tapNode(*wq->cells[1].tap->button);
+    EXPECT_EQ(wq->use, 2);
+    EXPECT_FALSE(wq->cells[0].mark1->isVisible());
+    EXPECT_TRUE(wq->cells[1].mark1->isVisible());
+    EXPECT_EQ(wq->bigModel->currentAnimation(), "Animation-MP5");
 }
 
 TEST_F(WeaponsScreenTest, AmmunitionAndCoolingAtTheirPrices) {
