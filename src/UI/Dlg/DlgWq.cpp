@@ -404,12 +404,11 @@ void DlgWq::setGunlevel(const GunConfig& gun, int flag) {
         bool lit = k <= level - 1;
         star->setVisible(lit);
         if (lit) star->loadTexture(k == gun.levelMax ? kStarTop : kStarLit);
-        star->stopAllActions();
-        star->setScale(1);
     }
     if (flag != 0 || level < 2 || level - 1 > 5) return;
     sound("sounds/weaponUpgrade.mp3");
     auto& star = stars[size_t(level - 2)];
+    star->stopAllActions();
     star->setScale(10);
     std::weak_ptr<eng::ui::ImageView> weak = star;
     star->runAction(eng::Sequence::make(eng::ScaleTo::create(0.4, 1), eng::CallFunc::create([weak] {

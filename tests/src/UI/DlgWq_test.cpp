@@ -157,11 +157,13 @@ TEST_F(WeaponsScreenTest, UpgradesThroughEveryLevelAtTheTablesPrices) {
             ++upgrades;
             EXPECT_EQ(DlgWq::gunLevel(c.gun), level + 1);
             EXPECT_EQ(litStars(), level);
+            EXPECT_FLOAT_EQ(wq->stars[size_t(level - 1)]->getScale(), 10) << "the new star drops in";
             EXPECT_TRUE(wq->bshengji);
             // A second tap while the picture runs to the new look buys nothing.
             if (wq->upgradeButton->button->isVisible()) tap(wq->upgradeButton);
             EXPECT_EQ(user().getMoney(), money - spent);
             waitForUpgrade();
+            EXPECT_FLOAT_EQ(wq->stars[size_t(level - 1)]->getScale(), 1);
             EXPECT_FALSE(wq->bshengji) << "the picture reached its level" << level + 1 << " event";
             EXPECT_EQ(wq->bigModel->currentFrame(), DlgWq::levelFrame(level + 1));
         }
