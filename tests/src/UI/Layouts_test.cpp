@@ -160,3 +160,13 @@ TEST_F(LayoutFilesTest, ThePopupsLookUpNothingTheirLayoutsLack) {
     hud->UingSkillTpye2(300, 300);
     EXPECT_FALSE(logs->contains("has no widget")) << logs->joined();
 }
+
+TEST_F(LayoutFilesTest, TheSpendingScreensLookUpNothingTheirLayoutsLack) {
+    logs->clear();
+    for (const char* w : {"CWq", "CShop", "Mercenary"}) {
+        ui().create_window(w);
+        ui().show_window(w);
+    }
+    frames(2);
+    EXPECT_FALSE(logs->contains("has no widget")) << logs->joined();
+}
