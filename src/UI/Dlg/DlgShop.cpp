@@ -144,26 +144,27 @@ void DlgShop::IniterLayerView() {
 
 void DlgShop::show() {
     eng::log("DlgShop:show()");
-    std::weak_ptr<DlgShop> self = std::static_pointer_cast<DlgShop>(shared_from_this());
-    auto steps = [self] {
-        if (auto s = self.lock()) s->showSteps();
-    };
     if (!ui().has_window_class("CSceneLoading")) {
         eng::log("DlgShop: there is no loading screen in this build; the shop opens at once");
-        steps();
+        showSteps();
         return;
     }
+    std::weak_ptr<DlgShop> self = std::static_pointer_cast<DlgShop>(shared_from_this());
     SceneLoadingData d;
-    d.funLoading = steps;
+    d.funLoading = [self] {
+        auto s = self.lock();
+        if (!s) return;
+        // Closed again during the loading second: it stays closed.
+        if (!ui().get_win_status(s->windowName)) {
+            eng::log("DlgShop: closed before its loading ended; not shown");
+            return;
+        }
+        s->showSteps();
+    };
     ui().setshow_window("CSceneLoading", d);
 }
 
 void DlgShop::showSteps() {
-    // Closed again during the loading second: it stays closed.
-    if (!ui().get_win_status(windowName)) {
-        eng::log("DlgShop: closed before its loading ended; not shown");
-        return;
-    }
     AudioManager::instance().playBackgroundMusicNoCover(kMusic, true);
     Dlgbase::show();
     setFont();

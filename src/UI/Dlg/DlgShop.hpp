@@ -34,7 +34,7 @@ public:
     static DlgPtr create(const WindowSpec& row);
     void show() override;
 
-    // The steps the loading screen runs after its second: only while "CShop" is still shown.
+    // The steps the loading screen runs after its second (only while "CShop" is still shown then).
     void showSteps();
     void setLayerView();
     void setcheckBox();
