@@ -15,8 +15,7 @@ dialog, and the menu music.
   landing picture CUI/bg1.png and the loading ring; the settings pieces.
 - Menu.json, LandingUI.json, Loading.json and Setter.json with every widget
   the screens look up.
-- sounds/mainbgSound.mp3: a short looping tune (WAV data; the audio backend
-  reads sounds by content).
+The menu music (sounds/mainbgSound.mp3) is tools/gen_sounds.py's.
 
 Deterministic: fixed seeds, no clock. Run from anywhere with Debian's
 /usr/bin/python3 and python3-pil; files are rewritten.
@@ -612,20 +611,11 @@ def layout(path, panel_widget, comment):
         f.write("\n")
 
 
-def menu_layout():
-    map_template = panel("Panel_ScrollView", (0, 0), (MAP_W, MAP_H), visible=False, children=[
-        image("ImageView_bg", CHECK + "ditu0.jpg", (0, 0), anchor=(0, 0)),
-        image("Image", CHECK + "0.png", (0, 0), anchor=(0, 0)),
-        button("Button_11", MENU + "level_btn.png", (0, 0), MENU + "level_btn_p.png", visible=False, title="1",
-               titleFont=FONT, titleSize=28, titleColor=[255, 250, 235]),
-        image("Image_1", MENU + "pointer_line.png", (700, -70), z=10),
-        image("Image_2", MENU + "pointer_ring.png", (-70, 360), z=10),
-        image("Image_3", MENU + "marker.png", (0, 0), anchor=(0.5, 0), z=10),
-    ])
-    top_bar = image("ImageView_01", MENU + "topbar.png", (568, 602), children=[
-        button("Button_01", MENU + "btn_settings.png", (46, 38), MENU + "btn_settings_p.png", scale=0.66),
-        button("Button_Clear_0_1", MENU + "btn_close.png", (46, 38), MENU + "btn_close_p.png", scale=0.66,
-               visible=False),
+def top_bar_widget(right_icon, left=(), **extra):
+    """The top bar the hub and the screens around it carry: level, experience bar, dollars with the
+    add-money button, gold bricks, and the screen's own button on the right (`left`: buttons before)."""
+    return image("ImageView_01", MENU + "topbar.png", (568, 602), **extra, children=[
+        *left,
         {"type": "TextBMFont", "name": "LabelBMFont_01", "position": [100, 50], "anchor": [0, 0.5], "text": "LV.1",
          "fnt": "CUI/game/font/number.fnt"},
         image("ImageView_01", MENU + "exp_frame.png", (188, 20), children=[
@@ -638,7 +628,24 @@ def menu_layout():
         image("ImageView_03", MENU + "money_box.png", (700, 38), children=[
             image("Icon", MENU + "icon_gold.png", (24, 23)),
             text("Label_01", (110, 23), "0", 24)]),
-        button("Button_03", MENU + "btn_shop.png", (1088, 38), MENU + "btn_shop_p.png", scale=0.66),
+        button("Button_03", MENU + right_icon + ".png", (1088, 38), MENU + right_icon + "_p.png", scale=0.66),
+    ])
+
+
+def menu_layout():
+    map_template = panel("Panel_ScrollView", (0, 0), (MAP_W, MAP_H), visible=False, children=[
+        image("ImageView_bg", CHECK + "ditu0.jpg", (0, 0), anchor=(0, 0)),
+        image("Image", CHECK + "0.png", (0, 0), anchor=(0, 0)),
+        button("Button_11", MENU + "level_btn.png", (0, 0), MENU + "level_btn_p.png", visible=False, title="1",
+               titleFont=FONT, titleSize=28, titleColor=[255, 250, 235]),
+        image("Image_1", MENU + "pointer_line.png", (700, -70), z=10),
+        image("Image_2", MENU + "pointer_ring.png", (-70, 360), z=10),
+        image("Image_3", MENU + "marker.png", (0, 0), anchor=(0.5, 0), z=10),
+    ])
+    top_bar = top_bar_widget("btn_shop", [
+        button("Button_01", MENU + "btn_settings.png", (46, 38), MENU + "btn_settings_p.png", scale=0.66),
+        button("Button_Clear_0_1", MENU + "btn_close.png", (46, 38), MENU + "btn_close_p.png", scale=0.66,
+               visible=False),
     ])
     medal_board = button("Button_01", MENU + "medal_board.png", (1012, 528), children=[
         image("Image_1", "CUI/game/ImageView/chenjiu/11.png", (42, 32), scale=0.75),
@@ -732,31 +739,6 @@ def setter_layout():
 
 # --- music ---------------------------------------------------------------------------
 
-def menu_music(path="sounds/mainbgSound.mp3", rate=22050):
-    """Eight bars of a slow minor march, made to loop."""
-    beat = 0.5
-    chords = [(220.0, 261.6, 329.6), (174.6, 220.0, 261.6), (196.0, 246.9, 293.7), (164.8, 207.7, 246.9)] * 2
-    melody = [440, 523, 494, 440, 392, 349, 392, 330, 440, 523, 587, 523, 494, 440, 415, 440]
-    n = int(rate * beat * 2 * len(chords))
-    frames = bytearray()
-    for i in range(n):
-        t = i / rate
-        bar = int(t / (beat * 2)) % len(chords)
-        in_beat = (t % beat) / beat
-        s = 0.0
-        for f in chords[bar]:
-            s += 0.16 * math.sin(2 * math.pi * f * t)
-        note = melody[int(t / beat) % len(melody)]
-        s += 0.28 * math.sin(2 * math.pi * note * t) * math.exp(-3 * in_beat)
-        drum = math.exp(-30 * in_beat) * math.sin(2 * math.pi * 60 * t)
-        s += 0.4 * drum
-        frames.extend(struct.pack("<h", int(max(-1, min(1, s * 0.8)) * 12000)))
-    with wave.open(out(path), "wb") as w:
-        w.setnchannels(1)
-        w.setsampwidth(2)
-        w.setframerate(rate)
-        w.writeframes(bytes(frames))
-
 
 def main():
     labels = region_labels()
@@ -779,7 +761,6 @@ def main():
     menu_layout()
     landing_layouts()
     setter_layout()
-    menu_music()
 
 
 if __name__ == "__main__":

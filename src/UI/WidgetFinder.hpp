@@ -21,18 +21,46 @@ public:
     std::shared_ptr<T> get(const std::string& name, eng::Node* under = nullptr) {
         eng::Node* root = under ? under : root_;
         if (auto p = std::dynamic_pointer_cast<T>(eng::ui::seekPtrByName(root, name))) return p;
-        std::string key = name + "#" + typeid(T).name() + "#" + std::to_string(reinterpret_cast<uintptr_t>(root));
-        auto it = standIns_.find(key);
-        if (it != standIns_.end()) return std::static_pointer_cast<T>(it->second);
-        eng::log("layout " + file_ + " has no widget \"" + name + "\"");
-        auto n = T::create();
-        n->setName(name);
-        standIns_[key] = n;
-        return n;
+        return standIn<T>(name, root);
+    }
+    // A widget by a path of names, "Image_02/Label_6/Button_05": each name is
+    // a child of the widget before, or else its shallowest descendant of that
+    // name, so a name repeated at several depths picks the one meant.
+    template <class T = eng::ui::Widget>
+    std::shared_ptr<T> getPath(const std::string& path, eng::Node* under = nullptr) {
+        eng::Node* at = under ? under : root_;
+        size_t start = 0;
+        for (;;) {
+            size_t slash = path.find('/', start);
+            std::string name = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+            if (slash == std::string::npos) return step<T>(at, name, path);
+            at = step<eng::Node>(at, name, path).get();
+            start = slash + 1;
+        }
     }
     const std::string& file() const { return file_; }
 
 private:
+    template <class T>
+    std::shared_ptr<T> step(eng::Node* at, const std::string& name, const std::string& path) {
+        if (at)
+            if (auto c = std::dynamic_pointer_cast<T>(at->getChildByName(name))) return c;
+        if (at)
+            if (auto d = std::dynamic_pointer_cast<T>(at->findDescendantByName(name))) return d;
+        return standIn<T>(path, at);
+    }
+    // The logged stand-in for a name or path that names nothing below `at`.
+    template <class T>
+    std::shared_ptr<T> standIn(const std::string& path, eng::Node* at) {
+        std::string key = path + "#" + typeid(T).name() + "#" + std::to_string(reinterpret_cast<uintptr_t>(at));
+        auto it = standIns_.find(key);
+        if (it != standIns_.end()) return std::static_pointer_cast<T>(it->second);
+        eng::log("layout " + file_ + " has no widget \"" + path + "\"");
+        auto n = T::create();
+        n->setName(path.substr(path.rfind('/') + 1));
+        standIns_[key] = n;
+        return n;
+    }
     eng::Node* root_ = nullptr;
     std::string file_;
     std::map<std::string, eng::NodePtr> standIns_;

@@ -3,6 +3,7 @@
 it again: every key a complete start writes is there, with its value, and a
 store holding progress keeps every value."""
 import concurrent.futures
+import json
 import os
 import re
 import shutil
@@ -24,10 +25,31 @@ def start(data, wait=True):
     return p
 
 
+# The usage-log queues stamp each event with the wall clock's second, which
+# differs between runs: they are compared without their stamps.
+QUEUES = ("Single", "Reiteration", "Player")
+
+
+def unstamped(value):
+    def drop(v):
+        if isinstance(v, dict):
+            return {k: drop(x) for k, x in v.items() if k != "t"}
+        if isinstance(v, list):
+            return [drop(x) for x in v]
+        return v
+    try:
+        return json.dumps(drop(json.loads(value)), sort_keys=True)
+    except (TypeError, ValueError):
+        return value
+
+
 def rows(data):
     db = sqlite3.connect(os.path.join(data, "prefs.sqlite3"))
     out = {k: stamp_free(v) for k, v in db.execute("select key, value from preferences")}
     db.close()
+    for k in QUEUES:
+        if k in out:
+            out[k] = unstamped(out[k])
     return out
 
 

@@ -7,12 +7,15 @@
 #include "UI/Dlg/DlgLottery.hpp"
 #include "UI/Dlg/DlgMainLoading.hpp"
 #include "UI/Dlg/DlgMenu.hpp"
+#include "UI/Dlg/DlgMercenary.hpp"
 #include "UI/Dlg/DlgPromptBox.hpp"
 #include "UI/Dlg/DlgRW.hpp"
 #include "UI/Dlg/DlgMainUI.hpp"
 #include "UI/Dlg/DlgSJPrompt.hpp"
 #include "UI/Dlg/DlgSetter.hpp"
+#include "UI/Dlg/DlgShop.hpp"
 #include "UI/Dlg/DlgStarGame.hpp"
+#include "UI/Dlg/DlgWq.hpp"
 #include "UI/Dlg/Dlgbad.hpp"
 #include "UI/GameUIManager.hpp"
 
@@ -25,6 +28,9 @@ void registerDialogClasses(GameUIManager& m) {
     m.registerClass("CRW", DlgRW::create);
     m.registerClass("CJAchievement", DlgCJAchievement::create);
     m.registerClass("CDLPrompt", DlgDLPrompt::create);
+    m.registerClass("Mercenary", DlgMercenary::create);
+    m.registerClass("CWq", DlgWq::create);
+    m.registerClass("CShop", DlgShop::create);
     m.registerClass("CSetrer", DlgSetter::create);
     m.registerClass("CSJPrompt", DlgSJPrompt::create);
     m.registerClass("buyView", DlgBuyPro::create);

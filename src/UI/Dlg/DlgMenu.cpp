@@ -5,6 +5,7 @@
 #include "GameEngineHelper.hpp"
 #include "UI/Dlg/DlgDialages.hpp"
 #include "UI/Dlg/ScreenCalls.hpp"
+#include "UI/Dlg/TopBar.hpp"
 #include "UI/GameUIManager.hpp"
 #include "core/AudioManager.hpp"
 #include "core/LayerManager.hpp"
@@ -87,11 +88,11 @@ DlgPtr DlgMenu::create(const WindowSpec& row) {
 }
 
 void DlgMenu::IniterFont() {
-    eng::Node* bar = widget("ImageView_01", Panel.get()).get();
-    moneyLabel = widget<eng::ui::Text>("Label_01", widget("ImageView_02", bar).get());
-    goldLabel = widget<eng::ui::Text>("Label_01", widget("ImageView_03", bar).get());
-    levelLabel = widget<eng::ui::TextBMFont>("LabelBMFont_01", bar);
-    expBar = widget<eng::ui::LoadingBar>("LoadingBar_01", bar);
+    TopBar top = TopBar::find(*this, widget("ImageView_01", Panel.get()).get());
+    moneyLabel = top.money;
+    goldLabel = top.gold;
+    levelLabel = top.level;
+    expBar = top.exp;
     for (int i = 5; i <= 10; ++i) {
         if (!Buttle[size_t(i)]) continue;
         auto image = widget("Image", Buttle[size_t(i)]->button.get());
@@ -203,20 +204,14 @@ void DlgMenu::FunScrollview() {
 }
 
 void DlgMenu::updateUi() {
-    GAMEENGINEHELPER::SetString_Engine(moneyLabel.get(), std::to_string(user().getMoney()));
-    GAMEENGINEHELPER::SetString_Engine(goldLabel.get(), std::to_string(user().getGold()));
+    TopBar top{moneyLabel, goldLabel, levelLabel, expBar};
+    top.refreshMoney();
+    top.refreshGold();
 }
 
 void DlgMenu::setFont() {
     eng::log("DlgMenu:setFont()");
-    updateUi();
-    int64_t level = user().getlevel();
-    GAMEENGINEHELPER::SetString_Engine(levelLabel.get(), "LV." + std::to_string(level));
-    // A level without a record of its own (above the table's last) shows a full bar.
-    const LevelConfig* record = data_levelConfigs().find(int(level));
-    double percent = record && record->levelExp > 0 ? double(user().getExperience()) / record->levelExp * 100 : 100;
-    eng::log(eng::strfmt("%g", percent));
-    expBar->setPercent(float(std::clamp(percent, 0.0, 100.0)));
+    TopBar{moneyLabel, goldLabel, levelLabel, expBar}.refresh();
 
     auto& g = books();
     int64_t cached = g.getlevel();

@@ -130,7 +130,8 @@ void Dlgbase::buildView(const WindowSpec& row, const std::string& panelName) {
 }
 
 GUIbuttonPtr Dlgbase::wrapButton(const std::string& name, std::function<void()> click, eng::Node* under) {
-    auto b = widget<eng::ui::Button>(name, under);
+    auto b = name.find('/') == std::string::npos ? widget<eng::ui::Button>(name, under)
+                                                  : widgetAt<eng::ui::Button>(name, under);
     auto g = ComponentUtil::createGUIbutton(b, std::move(click));
     if (g) addEnterHook(g);
     return g;

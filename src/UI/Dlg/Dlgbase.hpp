@@ -68,13 +68,18 @@ public:
     std::shared_ptr<T> widget(const std::string& name, eng::Node* under = nullptr) {
         return finder_.template get<T>(name, under);
     }
+    // A widget by a path of names ("Image_02/Label_6/Button_05"; see WidgetFinder::getPath).
+    template <class T = eng::ui::Widget>
+    std::shared_ptr<T> widgetAt(const std::string& path, eng::Node* under = nullptr) {
+        return finder_.template getPath<T>(path, under);
+    }
 
 protected:
     // Colour layer of the window size positioned by its centre, holding the
     // layout centred as `_widget`; `Panel` is the layout's child `panelName`.
     void buildView(const std::string& layoutFile, eng::Color4B colour, const std::string& panelName = "Panel");
     void buildView(const WindowSpec& row, const std::string& panelName = "Panel");
-    // Wraps a layout button with createGUIbutton and registers its enter hook.
+    // Wraps a layout button (a name, or a path of names) with createGUIbutton and registers its enter hook.
     GUIbuttonPtr wrapButton(const std::string& name, std::function<void()> click, eng::Node* under = nullptr);
     // Calls a member only while the dialog lives.
     Callback bound(std::function<void(Dlgbase&)> fn);

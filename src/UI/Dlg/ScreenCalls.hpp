@@ -23,11 +23,13 @@ public:
     virtual void updateNowGunCool(double cooled) = 0;
 };
 
-// "CWq", the weapons screen: redraw a gun's heat bar from the stored list.
+// "CWq", the weapons screen: redraw a gun's heat bar from the stored list;
+// select a gun right after the show (the briefing's recommended gun).
 class WeaponsCalls {
 public:
     virtual ~WeaponsCalls() = default;
     virtual void updatePerssNum(int gunId) = 0;
+    virtual void setShowId(int gunId) = 0;
 };
 
 // "CJAchievement": the tab it opens on (2: achievements).

@@ -67,6 +67,7 @@ public:
         journal->push_back("cool " + windowName + " " + std::to_string(cooled));
     }
     void updatePerssNum(int gun) override { journal->push_back("heat " + windowName + " " + std::to_string(gun)); }
+    void setShowId(int gun) override { journal->push_back("select " + windowName + " " + std::to_string(gun)); }
     void setMode(int tab) override { journal->push_back("mode " + windowName + " " + std::to_string(tab)); }
     std::vector<std::string>* journal = nullptr;
 };
@@ -84,11 +85,15 @@ protected:
         startGameOnSetUp = false;
         GameFixture::SetUp();
         startEngine();
+        addTestExports();
         beforeStart();
         startGame();
         afterStart();
         runToMenu();
     }
+    // Small armature exports of our own (the level markers, the gun pictures)
+    // behind the game's assets, for the art the game does not carry yet.
+    void addTestExports() { engine->files().addSearchPath(DORI_TEST_DATA_DIR); }
     void TearDown() override {
         menu.reset();
         map = nullptr;
@@ -99,7 +104,9 @@ protected:
     void afterStart() {
         registerCampaignButtons();
         if (standIns)
-            for (auto& name : standInScreens()) ui().registerClass(name, ScreenStandIn::factory(journal));
+            for (auto& name : standInScreens())
+                if (!realScreens || !ui().has_window_class(name))
+                    ui().registerClass(name, ScreenStandIn::factory(journal));
     }
     // Ends the run and starts again on the same saved game, changed by `edit` first.
     void restartWith(const std::function<void(eng::PreferenceStore&)>& edit) {
@@ -107,6 +114,7 @@ protected:
         map = nullptr;
         stopGame();
         startEngine();
+        addTestExports();
         if (edit) edit(prefs());
         startGame();
         afterStart();
@@ -155,6 +163,8 @@ protected:
 
     // Whether the screens of other parts stand in (else this build's own windows only).
     bool standIns = true;
+    // With stand-ins: only for the screens this build does not have.
+    bool realScreens = false;
     std::vector<std::string> journal;
     std::shared_ptr<DlgMenu> menu;
     MapManager* map = nullptr;

@@ -142,8 +142,8 @@ TEST_F(LayoutFilesTest, EveryShippedLayoutReads) {
         EXPECT_NO_THROW(eng::ui::readLayout(rel)) << rel;
         ++files;
     }
-    EXPECT_EQ(files, 29) << "26 windows (two share a layout), the tip dialog, the update screen and the login "
-                            "reward's day cell";
+    EXPECT_EQ(files, 30) << "26 windows (two share a layout), the tip dialog, the update screen, the login "
+                            "reward's day cell and the mercenary card";
     // Nothing a layout names is missing.
     logs->clear();
     for (auto& e : fs::recursive_directory_iterator(root / "CUI"))
@@ -191,5 +191,15 @@ TEST_F(LayoutFilesTest, ThePopupsLookUpNothingTheirLayoutsLack) {
     hud->Reward(3);
     hud->ready_go1(2, [] {});
     hud->UingSkillTpye2(300, 300);
+    EXPECT_FALSE(logs->contains("has no widget")) << logs->joined();
+}
+
+TEST_F(LayoutFilesTest, TheSpendingScreensLookUpNothingTheirLayoutsLack) {
+    logs->clear();
+    for (const char* w : {"CWq", "CShop", "Mercenary"}) {
+        ui().create_window(w);
+        ui().show_window(w);
+    }
+    frames(2);
     EXPECT_FALSE(logs->contains("has no widget")) << logs->joined();
 }
