@@ -24,8 +24,6 @@ import json
 import math
 import os
 import random
-import struct
-import wave
 
 from PIL import Image, ImageDraw, ImageFilter
 
