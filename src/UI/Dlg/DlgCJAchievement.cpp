@@ -176,7 +176,7 @@ void DlgCJAchievement::tabTapped(int box, bool selected) {
     bg2->setVisible(toAchievements);
 }
 
-void DlgCJAchievement::setFont() { topBar.setFont(); }
+void DlgCJAchievement::setFont() { topBar.refresh(); }
 
 void DlgCJAchievement::setqipao() {
     const int n = books().getchievementNum();
@@ -299,5 +299,5 @@ void DlgCJAchievement::FunButtle03() { leaveTo("CWq"); }
 
 void DlgCJAchievement::FunButtle04() {
     GameCom::instance().BuyGold();
-    topBar.showGold();
+    topBar.refreshGold();
 }

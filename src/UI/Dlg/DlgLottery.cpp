@@ -119,7 +119,7 @@ void DlgLottery::show() {
         });
 }
 
-void DlgLottery::setFont() { topBar.setFont(); }
+void DlgLottery::setFont() { topBar.refresh(); }
 
 void DlgLottery::diaBtnEntenr(int) { setFont(); }
 

@@ -40,29 +40,6 @@ void pageByRows(const std::shared_ptr<MyScrollView>& pager, eng::Node* area, con
     });
 }
 
-TopBar TopBar::find(Dlgbase& d, eng::Node* bar) {
-    TopBar t;
-    t.money = childAt<eng::ui::Text>(d, bar, "ImageView_02/Label_01");
-    t.gold = childAt<eng::ui::Text>(d, bar, "ImageView_03/Label_01");
-    t.level = childAt<eng::ui::TextBMFont>(d, bar, "LabelBMFont_01");
-    t.experience = childAt<eng::ui::LoadingBar>(d, bar, "ImageView_01/LoadingBar_01");
-    return t;
-}
-
-void TopBar::showGold() const {
-    GAMEENGINEHELPER::SetString_Engine(gold.get(), std::to_string(UserManager::instance().getGold()));
-}
-
-void TopBar::setFont() const {
-    auto& u = UserManager::instance();
-    GAMEENGINEHELPER::SetString_Engine(money.get(), std::to_string(u.getMoney()));
-    showGold();
-    const int64_t lv = u.getlevel();
-    GAMEENGINEHELPER::SetString_Engine(level.get(), "LV." + std::to_string(lv));
-    const LevelConfig* record = data_levelConfigs().find(int(lv));
-    double percent = record && record->levelExp > 0 ? double(u.getExperience()) / record->levelExp * 100 : 100;
-    if (experience) experience->setPercent(float(std::clamp(percent, 0.0, 100.0)));
-}
 
 std::shared_ptr<RewardBurst> RewardBurst::create(eng::NodePtr host) {
     auto b = std::make_shared<RewardBurst>();

@@ -8,6 +8,7 @@
 
 #include "Actions/JumpAction.hpp"
 #include "UI/Dlg/Dlgbase.hpp"
+#include "UI/Dlg/TopBar.hpp"
 #include "UI/component/MyScrollView.hpp"
 #include "engine/ui/widgets.hpp"
 
@@ -40,20 +41,6 @@ void showScreenOrHub(const std::string& window, const std::string& from);
 void pageByRows(const std::shared_ptr<MyScrollView>& pager, eng::Node* area, const eng::ui::SliderPtr& slider,
                 double base);
 
-// The top bar of the hub and of the screens that carry it: dollars, gold
-// bricks, "LV." with the player level, and the experience bar.
-struct TopBar {
-    eng::ui::TextPtr money, gold;
-    eng::ui::TextBMFontPtr level;
-    eng::ui::LoadingBarPtr experience;
-
-    // Below the bar: "ImageView_02/Label_01", "ImageView_03/Label_01",
-    // "LabelBMFont_01", "ImageView_01/LoadingBar_01".
-    static TopBar find(Dlgbase& d, eng::Node* bar);
-    // From the saved state; a level without a record of its own shows a full bar.
-    void setFont() const;
-    void showGold() const;
-};
 
 // One row's reward. Claiming it writes the credit and every saved change that
 // belongs to the claim in one committed write at the tap, so a run cut off

@@ -186,14 +186,15 @@ TEST_F(AchievementsTest, LeavingReportsTheClaimedCount) {
     showMenuAgain();
     struct Case {
         const char* button;
-    } cases[] = {{"Panel/Button_Clear"}, {"Panel/ImageView_01/Button_03"}};
+        const char* lands;
+    } cases[] = {{"Panel/Button_Clear", "Menu"}, {"Panel/ImageView_01/Button_03", "CWq"}};
     for (auto& c : cases) {
         SCOPED_TRACE(c.button);
         open();
         const size_t reported = playerEvents("id_61001").size();
         tapAt("CJAchievement", c.button);
         EXPECT_FALSE(ui().get_win_status("CJAchievement"));
-        EXPECT_TRUE(ui().get_win_status("Menu")) << "the weapons screen is not in this build: the hub";
+        EXPECT_TRUE(ui().get_win_status(c.lands));
         auto values = playerEvents("id_61001");
         ASSERT_EQ(values.size(), reported + 1);
         EXPECT_EQ(values.back(), 5);

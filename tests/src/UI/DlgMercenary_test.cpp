@@ -13,7 +13,7 @@ protected:
         frames(1);
         merc = ui().find_window_as<DlgMercenary>("Mercenary");
         ASSERT_TRUE(merc);
-        ASSERT_TRUE(ui().get_win_status("Mercenary"));
+        ASSERT_TRUE(ui().get_win_status("Mercenary")) << logs->joined();
         seconds(0.5);
     }
     void levels(std::vector<int> l) { user().setMercenaryData(l); }
@@ -205,6 +205,7 @@ TEST_F(MercenaryScreenTest, AtMostOnePartnerGoesIntoBattle) {
     // The dialog reads the partner taken into battle when it is made, at the start.
     restartWith([](eng::PreferenceStore& p) {
         p.setInteger("level", 10);
+        p.setInteger("dayend", 1);  // the day's login reward taken: no prompt over the hub
         p.setString("MercenaryData", "1,0,1,0,0");
         p.setInteger("MercenaryIndex", 1);
     });
