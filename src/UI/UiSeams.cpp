@@ -46,6 +46,7 @@ UiSeams::UiSeams() {
     Goldmode = [](int kind, long long amount) { return GameCom::instance().Goldmode(kind, amount); };
     addProp = [](int id, long long count) { GameCom::instance().addProp(id, count); };
     menuSetFont = [] {};
+    wqSetShowId = [](int gun) { eng::log("CWq not built: setShowId " + std::to_string(gun)); };
     uiFrame = [](const std::string& atlas, const std::string& key) -> eng::SpriteFramePtr {
         try {
             return ResMgr::instance().GetUIFrame(atlas, key);

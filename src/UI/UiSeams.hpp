@@ -2,7 +2,8 @@
 // What the UI framework calls outside itself, as replaceable hooks: the
 // design tables, the player state, the usage log, the tutorial check, the
 // wallet and the hub menu. Tests install their own. NOTE: a seam for the hub
-// menu's setFont: its default stands in until the menu lands.
+// menu's setFont and the weapons screen's setShowId: their defaults stand in
+// until those screens land.
 #include <array>
 #include <functional>
 #include <optional>
@@ -51,6 +52,8 @@ public:
     std::function<void(int id, long long count)> addProp;
     // setFont of the hub menu's dialog.
     std::function<void()> menuSetFont;
+    // setShowId of the weapons screen "CWq": the gun it opens on.
+    std::function<void(int gunId)> wqSetShowId;
     // GetUIFrame of the resource loader: a frame of a UI atlas.
     std::function<eng::SpriteFramePtr(const std::string& atlas, const std::string& key)> uiFrame;
 };

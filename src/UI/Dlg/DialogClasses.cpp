@@ -1,8 +1,13 @@
 #include "UI/Dlg/DialogClasses.hpp"
 
 #include "UI/Dlg/DlgBuyPro.hpp"
+#include "UI/Dlg/DlgGetready.hpp"
+#include "UI/Dlg/DlgNewMonster.hpp"
 #include "UI/Dlg/DlgPromptBox.hpp"
 #include "UI/Dlg/DlgSJPrompt.hpp"
+#include "UI/Dlg/DlgSceneLoading.hpp"
+#include "UI/Dlg/DlgShare.hpp"
+#include "UI/Dlg/DlgTask.hpp"
 #include "UI/GameUIManager.hpp"
 
 void registerDialogClasses(GameUIManager& m) {
@@ -10,4 +15,11 @@ void registerDialogClasses(GameUIManager& m) {
     m.registerClass("CSJPrompt", DlgSJPrompt::create);
     m.registerClass("buyView", DlgBuyPro::create);
     m.registerClass("CPromptBox", DlgPromptBox::create);
+    // The screens before a battle, and the record card.
+    m.registerClass("CTask", DlgTask::create);
+    m.registerClass("CGetready", DlgGetready::create);
+    m.registerClass("CNewMonster", DlgNewMonster::create);
+    m.registerClass("CSceneLoading", DlgSceneLoading::create);
+    m.registerClass("CShare", DlgShare::create);
+    m.registerClass("CYBPrompt", DlgYBPrompt::create);
 }

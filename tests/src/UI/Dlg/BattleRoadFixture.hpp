@@ -1,0 +1,124 @@
+#pragma once
+// The game started headless with a few levels of our own in the level
+// tables, the tip dialog on the UI layer, and the windows of other screens
+// (hub, weapons, shop, HUD) stood in by journal dialogs; the battle entry and
+// the weapons screen's setShowId write into the journal too.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "UI/Dlg/DlgDialages.hpp"
+#include "UI/Dlg/DlgTask.hpp"
+#include "../UiGameFixture.hpp"
+#include "data/data_raidConfig.hpp"
+#include "data/data_raid_JConfig.hpp"
+#include "data/data_raid_WConfig.hpp"
+#include "engine/ui/widgets.hpp"
+#include "manager/BattleEntry.hpp"
+#include "manager/GameDataManager.hpp"
+#include "manager/UserManager.hpp"
+
+class BattleRoadFixture : public UiGameFixture {
+protected:
+    // Campaign 5: an ordinary level; campaign 4: a bonus button whose level
+    // 1004 lends gun 3 and props 5 and 6; campaign 7 introduces monster 2;
+    // 9001: the endless stage.
+    static void registerLevels() {
+        RaidConfig c5;
+        c5.id = 5;
+        c5.raidType = 1;
+        c5.raidInfo = "消灭30只僵尸";
+        c5.raidRewardDollar = 300;
+        c5.raidRewardGold = 2;
+        c5.mapName = "map2";
+        c5.difficulty = 3;
+        c5.weaponId = 2;
+        raidConfig(c5);
+        RaidConfig c4;
+        c4.id = 4;
+        c4.raidType = 4;
+        raidConfig(c4);
+        RaidConfig c7 = c5;
+        c7.id = 7;
+        c7.monsterInfoID = 2;
+        c7.monsterInfo = "会跳的僵尸";
+        raidConfig(c7);
+        RaidConfig b;
+        b.id = 1004;
+        b.raidType = 4;
+        b.raidInfo = "打下所有飞行目标";
+        b.raidRewardDollar = 500;
+        b.raidRewardGold = 1;
+        b.mapName = "map3";
+        b.difficulty = 2;
+        b.weaponId = 3;
+        b.freeGun = 3;
+        b.freeItem = {5, 6};
+        raid_JConfig(b);
+        RaidConfig e;
+        e.id = 9001;
+        e.raidType = 3;
+        e.raidInfo = "坚持得越久奖励越多";
+        e.mapName = "map6";
+        e.difficulty = 5;
+        e.weaponId = 1;
+        raid_WConfig(e);
+    }
+
+    void SetUp() override {
+        UiGameFixture::SetUp();
+        registerLevels();
+        BattleEntry::instance().enter_sence = [this](int checkpoint, int kind) {
+            journal.push_back("enter_sence " + std::to_string(checkpoint) + " " + std::to_string(kind));
+        };
+        UiSeams::instance().wqSetShowId = [this](int gun) { journal.push_back("setShowId " + std::to_string(gun)); };
+        // The hub with its tap-position panel switched on, as a chapter-map tap leaves it.
+        ui().registerClass("Menu", JournalDlg::factory(journal, 0, [](JournalDlg& d) {
+            if (d._widget->getChildByName("Panel_4")) return;
+            auto p = eng::ui::Layout::create();
+            p->setName("Panel_4");
+            p->setTouchEnabled(true);
+            d._widget->addChild(p);
+        }));
+        for (const char* w : {"CWq", "CShop", "CGame"}) ui().registerClass(w, JournalDlg::factory(journal));
+        auto d = Dialage::create("diale");
+        uiLayer()->addChild(d, 11);
+        setDiale(d);
+        frames(1);
+    }
+
+    UserManager& user() { return UserManager::instance(); }
+    GameDataManager& books() { return GameDataManager::instance(); }
+    eng::ui::Text* text(const std::string& window, const std::string& widget) {
+        return dynamic_cast<eng::ui::Text*>(ui().find_widget(window, widget));
+    }
+    bool visible(const std::string& window, const std::string& widget) {
+        eng::Node* n = ui().find_widget(window, widget);
+        return n && n->isVisible();
+    }
+    // The journal's entries that start with a prefix, joined.
+    std::string only(const std::string& prefix) const {
+        std::string s;
+        for (auto& j : journal)
+            if (j.rfind(prefix, 0) == 0) s += (s.empty() ? "" : " | ") + j;
+        return s;
+    }
+    std::vector<std::string> shown() { return ui().shown_window_names(); }
+    bool isShown(const std::string& w) {
+        auto s = shown();
+        return std::find(s.begin(), s.end(), w) != s.end();
+    }
+    // Owns the guns (id, level) and fills the weapon slots.
+    void arm(std::vector<std::pair<int, int>> guns, std::vector<int> slots) {
+        std::vector<int> lock(10, 0);
+        for (auto [id, level] : guns) lock[size_t(id - 1)] = level;
+        user().setLock(lock);
+        user().setScendGunLock(slots);
+    }
+    // Opens a level's briefing as the chapter map does, and lets it grow.
+    void brief(int level) {
+        ASSERT_TRUE(DlgTask::play(level));
+        seconds(0.3);
+    }
+    Dialage* tip() { return diale(); }
+};

@@ -1,0 +1,250 @@
+#!/usr/bin/env python3
+"""Writes the layouts of the screens before a battle and of the record card:
+the briefing (Task.json), the preparation (Getready.json), the new-monster
+intro (NewMonster.json), the loading screen (SceneLoading.json) and the
+record card (Share.json, also the layout of "CYBPrompt").
+
+Every widget the screens look up by name is here; the pictures are the ones
+tools/make_ui_assets.py and the item table's stand-ins provide. Run from the
+repository root; the files are rewritten and the output is the same on every
+run.
+"""
+import json
+import os
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "CUI", "game")
+
+COMMON = "CUI/game/common/"
+STOP = "CUI/game/ImageView/Stop/"
+FONT = "微软雅黑"
+BUTTON_FNT = "CUI/game/font/button.fnt"
+NUMBER_FNT = "CUI/game/font/number.fnt"
+GOLD = [255, 220, 120, 255]
+GREY = [170, 175, 190, 255]
+
+
+def node(kind, name, pos, anchor=(0.5, 0.5), children=None, **fields):
+    n = {"type": kind, "name": name, "position": list(pos), "anchor": list(anchor)}
+    n.update(fields)
+    if children:
+        n["children"] = children
+    return n
+
+
+def text(name, words, pos, pt=22, colour=None, anchor=(0.5, 0.5), **fields):
+    fields.update({"text": words, "font": FONT, "fontSize": pt})
+    if colour:
+        fields["textColor"] = colour
+    return node("Text", name, pos, anchor, **fields)
+
+
+def bitmap(name, words, pos, fnt=BUTTON_FNT, **fields):
+    return node("TextBMFont", name, pos, fnt=fnt, text=words, **fields)
+
+
+def image(name, picture, pos, anchor=(0.5, 0.5), children=None, size=None, insets=None, **fields):
+    fields["image"] = picture
+    if size:
+        fields["size"] = list(size)
+    if insets:
+        fields["scale9"] = True
+        fields["capInsets"] = list(insets)
+    return node("ImageView", name, pos, anchor, children, **fields)
+
+
+def button(name, colour, pos, caption=None, scale=None, children=None, **fields):
+    kids = list(children or [])
+    if caption is not None:
+        kids.append(bitmap("BitmapLabel", caption, (80, 30)))
+    fields.update({"normal": f"{COMMON}btn_{colour}.png", "pressed": f"{COMMON}btn_{colour}_p.png"})
+    if scale:
+        fields["scale"] = scale
+    return node("Button", name, pos, children=kids, **fields)
+
+
+def panel(name, size, pos, anchor=(0, 0), children=None, **fields):
+    fields["size"] = list(size)
+    return node("Panel", name, pos, anchor, children, **fields)
+
+
+def screen(panel_node):
+    return {"root": {"type": "Panel", "name": "root", "size": [1136, 640], "children": [panel_node]}}
+
+
+WIDE = dict(insets=(30, 30, 840, 500))      # panel_wide.png, 900 x 560
+STRIP = dict(insets=(20, 20, 780, 130))     # strip.png, 820 x 170
+AREA = dict(insets=(16, 16, 408, 188))      # text_area.png, 440 x 220
+SLOT = dict(insets=(16, 16, 128, 128))      # slot.png, 160 x 160
+BOX = dict(insets=(22, 22, 556, 316))       # panel_bg.png, 600 x 360
+
+
+def task():
+    """The briefing card: shown at 1.15 times this size, 14 pixels lower."""
+    marks = [image(f"ImageView_0{3 + i}", "CUI/game/ImageView/ImageView07.png", (400 + 44 * i, 196)) for i in range(1, 6)]
+    gun_box = image("ImageView_01", COMMON + "strip.png", (20, 18), (0, 0), size=(430, 160), **STRIP, children=[
+        text("Label_gunTitle", "推荐武器", (14, 142), 18, GREY, (0, 0.5)),
+        text("gunname", "", (115, 118), 20),
+        button("Button_32", "green", (115, 24), "购买枪支", scale=0.6),
+        text("Label_rewardTitle", "任务奖励", (250, 142), 18, GREY, (0, 0.5)),
+        image("ImageView_02", STOP + "cash.png", (270, 92), children=[
+            text("Label_01", "0", (74, 32), 24, anchor=(0, 0.5))]),
+        image("ImageView_03", STOP + "gold.png", (270, 30), children=[
+            text("Label_01", "0", (74, 32), 24, anchor=(0, 0.5))]),
+    ])
+    go = button("Button_02", "green", (580, 90), scale=1.2, children=[
+        text("Label", "开始任务", (80, 30), 26),
+        bitmap("BitmapLabel_21", "挑战 2", (80, 30), visible=False),
+        bitmap("BitmapLabel_37", "免费挑战", (80, 30), visible=False),
+    ])
+    card = image("ImageView_bg", COMMON + "panel_wide.png", (568, 334), size=(700, 440), **WIDE, children=[
+        text("Label1", "关卡任务", (350, 408), 30, GOLD),
+        text("lab2", "无尽挑战", (350, 408), 30, GOLD, visible=False),
+        image("ImageView_03", COMMON + "slot.png", (170, 290), size=(280, 160)),
+        text("Label3", "", (330, 372), 22, anchor=(0, 1), size=[340, 150], hAlign="left", vAlign="top"),
+        text("Label_difficulty", "难度", (345, 196), 22, GREY, (0, 0.5)),
+        *marks,
+        gun_box,
+        go,
+        node("Button", "Button_01", (674, 414), normal=COMMON + "btn_close.png"),
+    ])
+    return screen(panel("Panel", (1136, 640), (568, 320), (0.5, 0.5), [card]))
+
+
+def getready():
+    header = image("ImageView_01", COMMON + "strip.png", (618, 598), size=(1000, 70), **STRIP, children=[
+        image("ImageView_02", STOP + "cash.png", (50, 35), children=[
+            text("Label_01", "0", (74, 32), 24, anchor=(0, 0.5))]),
+        button("Button_04", "green", (220, 35), "+", scale=0.35),
+        image("ImageView_03", STOP + "gold.png", (320, 35), children=[
+            text("Label_01", "0", (74, 32), 24, anchor=(0, 0.5))]),
+        bitmap("LabelBMFont_01", "LV.1", (540, 35), NUMBER_FNT),
+        image("ImageView_01", COMMON + "bar_bg.png", (700, 35), children=[
+            node("LoadingBar", "LoadingBar_01", (100, 10), image=COMMON + "bar_fill.png", percent=0)]),
+        button("Button_03", "green", (900, 35), "商  店", scale=0.6),
+    ])
+
+    def supply(name, icon, pos):
+        return image(name, COMMON + "slot.png", pos, size=(240, 80), **SLOT, children=[
+            image("Image_icon", STOP + icon, (44, 40)),
+            text("Label_01", "x0", (90, 40), 26, anchor=(0, 0.5)),
+            button("Button_01", "green", (192, 40), "+", scale=0.45),
+        ])
+
+    def weapon_slot(name, pos, picture, caption, button_name, extra=()):
+        return image(name, picture, pos, (0, 0), children=[
+            text("Label_slot", caption, (125, 182), 20, GREY),
+            button(button_name, "green", (125, 26), "选  择", scale=0.6),
+            *extra,
+        ])
+
+    supplies = image("ImageView_03", COMMON + "text_area.png", (20, 185), (0, 0), size=(700, 320), **AREA, children=[
+        weapon_slot("ImageView_04", (20, 96), "CUI/game/ImageView/ImageView17.png", "武器一", "Button_31"),
+        weapon_slot("ImageView_05", (290, 96), COMMON + "gun_slot_locked.png", "武器二", "Button_31_0",
+                    [image("Image_30", COMMON + "lock.png", (125, 110))]),
+        text("Label_supplies", "补给", (600, 292), 22, GREY),
+        supply("ImageView_01", "grenade_1.png", (600, 220)),
+        supply("ImageView_03", "box.png", (600, 124)),
+    ])
+    armour = image("ImageView_02", COMMON + "text_area.png", (735, 185), (0, 0), size=(330, 320), **AREA, children=[
+        text("Label_armour", "护甲", (165, 292), 22, GREY),
+        button("Button_01", "green", (85, 48), "升  级", scale=0.7),
+        button("Button_02", "red", (245, 48), "修  复", scale=0.7),
+        panel("Panel_37", (330, 320), (0, 0), backgroundColor=[0, 0, 0, 170], touchEnabled=True, children=[
+            image("Image_lock", COMMON + "lock.png", (165, 60))]),
+        image("ImageView_01", COMMON + "slot.png", (165, 186), size=(290, 150), **SLOT, children=[
+            text("Label_01", "血量", (145, 122), 24, GOLD),
+            bitmap("LabelBMFont_02", "LV.1", (145, 80), NUMBER_FNT),
+            text("Label_2726", "0/0", (145, 34), 24),
+        ]),
+    ])
+    card = image("ImageView_bg", COMMON + "panel_wide.png", (568, 282), size=(1080, 520), **WIDE, children=[
+        image("Image_propsBg", COMMON + "strip.png", (10, 6), (0, 0), size=(820, 170), **STRIP),
+        node("ScrollView", "ScrollView_10", (20, 16), (0, 0), size=[800, 150], direction="horizontal",
+             innerSize=[800, 150], clipping=True),
+        supplies,
+        armour,
+        button("Button_01", "green", (955, 92), "开始战斗", scale=1.3),
+    ])
+    picker = panel("Panel_37", (1136, 640), (0, 668), backgroundColor=[0, 0, 0, 180], touchEnabled=True, children=[
+        image("Image_38", COMMON + "panel_bg.png", (568, 326), size=(800, 340), **BOX, children=[
+            text("Label_pick", "选择枪支", (400, 312), 24, GOLD),
+            node("ScrollView", "ScrollView_39", (28, 25), (0, 0), size=[720, 250], direction="horizontal",
+                 innerSize=[720, 250], clipping=True),
+        ]),
+    ])
+    prop_cell = panel("Panel_01", (100, 150), (0, 0), children=[
+        node("Button", "Button_01", (50, 88), normal=COMMON + "slot.png", size=[88, 88], scale9=True,
+             capInsets=[16, 16, 128, 128], children=[
+                 image("ImageView_03", STOP + "box.png", (44, 44)),
+                 image("ImageView_04", COMMON + "tick.png", (72, 72), visible=False),
+             ]),
+        text("Label_01", "0", (50, 30), 20),
+        text("Label_35", "", (50, 10), 16, GREY),
+    ])
+    gun_cell = panel("Panel_30", (240, 250), (0, 0), children=[
+        image("Image_cell", COMMON + "slot.png", (120, 125), size=(230, 240), **SLOT),
+        text("gunName", "", (120, 215), 22),
+        button("Button_31_0_1", "green", (120, 30), "装  备", scale=0.6),
+    ])
+    return screen(image("Panel", COMMON + "screen.png", (568, 320), size=(1136, 640), children=[
+        header,
+        node("Button", "Button_Clear", (50, 598), normal=COMMON + "btn_close.png"),
+        card,
+        picker,
+        dict(prop_cell, visible=False),
+        dict(gun_cell, visible=False),
+    ]))
+
+
+def new_monster():
+    return screen(image("Panel", COMMON + "panel_wide.png", (568, 320), children=[
+        text("Label_title", "新怪物出现", (450, 510), 34, GOLD),
+        image("Image_frame", COMMON + "text_area.png", (210, 270), size=(340, 420), **AREA),
+        # The monster's feet stand 120 right of and 130 below this point.
+        panel("Panel_36", (0, 0), (80, 230)),
+        text("Label_33", "", (440, 400), 24, anchor=(0, 1), size=[400, 260], hAlign="left", vAlign="top"),
+        text("Label_tip", "点击屏幕继续", (640, 70), 20, GREY),
+    ]))
+
+
+def scene_loading():
+    return screen(panel("Panel", (1136, 640), (568, 320), (0.5, 0.5), [
+        text("Label_loading", "加载中", (568, 320), 26, GOLD),
+        text("Label", "", (568, 110), 24, size=[900, 80], hAlign="center", vAlign="top"),
+    ]))
+
+
+def share():
+    inner = image("Image_01", COMMON + "text_area.png", (300, 200), size=(480, 300), **AREA, children=[
+        text("Label_rate", "爆头率", (120, 250), 24, GREY),
+        text("Label_percent", "0.00%", (360, 250), 30, GOLD),
+        image("Image_title", "CUI/game/ImageView/fenxiang/chenghao1.png", (240, 160)),
+        text("Label_beat", "击败玩家", (120, 70), 24, GREY),
+        text("Label_percent1", "16.00%", (360, 70), 30, GOLD),
+    ])
+    return screen(image("Panel", COMMON + "panel_wide.png", (568, 320), children=[
+        text("Label_cardTitle", "战绩", (450, 520), 34, GOLD),
+        image("Image_bg", COMMON + "panel_bg.png", (320, 260), children=[inner]),
+        image("Image_2", COMMON + "slot.png", (740, 270), size=(240, 260), **SLOT, children=[
+            bitmap("BitmapLabel_36", "", (120, 30)),
+        ]),
+    ]))
+
+
+LAYOUTS = {
+    "Task.json": task,
+    "Getready.json": getready,
+    "NewMonster.json": new_monster,
+    "SceneLoading.json": scene_loading,
+    "Share.json": share,
+}
+
+
+def main():
+    for name, make in LAYOUTS.items():
+        with open(os.path.join(ROOT, name), "w", encoding="utf-8") as f:
+            f.write(json.dumps(make(), ensure_ascii=False, indent=1) + "\n")
+
+
+if __name__ == "__main__":
+    main()
