@@ -124,26 +124,26 @@ def getready():
     ])
 
     def supply(name, icon, pos):
-        return image(name, COMMON + "slot.png", pos, size=(240, 80), **SLOT, children=[
-            image("Image_icon", STOP + icon, (44, 40)),
-            text("Label_01", "x0", (90, 40), 26, anchor=(0, 0.5)),
-            button("Button_01", "green", (192, 40), "+", scale=0.45),
+        return image(name, COMMON + "slot.png", pos, size=(200, 80), **SLOT, children=[
+            image("Image_icon", STOP + icon, (42, 40)),
+            text("Label_01", "x0", (82, 40), 26, anchor=(0, 0.5)),
+            button("Button_01", "green", (160, 40), "+", scale=0.45),
         ])
 
     def weapon_slot(name, pos, picture, caption, button_name, extra=()):
         return image(name, picture, pos, (0, 0), children=[
-            text("Label_slot", caption, (125, 182), 20, GREY),
-            button(button_name, "green", (125, 26), "选  择", scale=0.6),
+            text("Label_slot", caption, (110, 182), 20, GREY),
+            button(button_name, "green", (110, 26), "选  择", scale=0.6),
             *extra,
         ])
 
     supplies = image("ImageView_03", COMMON + "text_area.png", (20, 185), (0, 0), size=(700, 320), **AREA, children=[
-        weapon_slot("ImageView_04", (20, 96), "CUI/game/ImageView/ImageView17.png", "武器一", "Button_31"),
-        weapon_slot("ImageView_05", (290, 96), COMMON + "gun_slot_locked.png", "武器二", "Button_31_0",
-                    [image("Image_30", COMMON + "lock.png", (125, 110))]),
-        text("Label_supplies", "补给", (600, 292), 22, GREY),
-        supply("ImageView_01", "grenade_1.png", (600, 220)),
-        supply("ImageView_03", "box.png", (600, 124)),
+        weapon_slot("ImageView_04", (15, 96), "CUI/game/ImageView/ImageView17.png", "武器一", "Button_31"),
+        weapon_slot("ImageView_05", (250, 96), COMMON + "gun_slot_locked.png", "武器二", "Button_31_0",
+                    [image("Image_30", COMMON + "lock.png", (110, 110))]),
+        text("Label_supplies", "补给", (590, 292), 22, GREY),
+        supply("ImageView_01", "grenade_1.png", (590, 220)),
+        supply("ImageView_03", "box.png", (590, 124)),
     ])
     armour = image("ImageView_02", COMMON + "text_area.png", (735, 185), (0, 0), size=(330, 320), **AREA, children=[
         text("Label_armour", "护甲", (165, 292), 22, GREY),
@@ -175,7 +175,8 @@ def getready():
     prop_cell = panel("Panel_01", (100, 150), (0, 0), children=[
         node("Button", "Button_01", (50, 88), normal=COMMON + "slot.png", size=[88, 88], scale9=True,
              capInsets=[16, 16, 128, 128], children=[
-                 image("ImageView_03", STOP + "box.png", (44, 44)),
+                 # A locked prop keeps this picture: its icon loads once it opens.
+                 image("ImageView_03", COMMON + "lock.png", (44, 44)),
                  image("ImageView_04", COMMON + "tick.png", (72, 72), visible=False),
              ]),
         text("Label_01", "0", (50, 30), 20),

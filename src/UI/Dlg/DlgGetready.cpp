@@ -66,18 +66,18 @@ DlgPtr DlgGetready::create(const WindowSpec& row) {
         };
     };
     auto header = d->widget("ImageView_01", d->Panel.get());
-    d->wrapButton("Button_03", call(&DlgGetready::FunButtle02), header.get());
-    d->wrapButton("Button_04", call(&DlgGetready::FunButtle05), header.get());
-    d->wrapButton("Button_Clear", call(&DlgGetready::FunButtleClear), d->Panel.get());
-    d->wrapButton("Button_01", call(&DlgGetready::FunButtle01), d->card.get());
-    d->wrapButton("Button_01", call(&DlgGetready::FunButtle03), d->armourBox.get());
-    d->wrapButton("Button_02", call(&DlgGetready::FunButtle04), d->armourBox.get());
-    d->wrapButton("Button_01", call(&DlgGetready::FunButtle06), d->widget("ImageView_01", d->supplies.get()).get());
-    d->wrapButton("Button_01", call(&DlgGetready::FunButtle07), d->widget("ImageView_03", d->supplies.get()).get());
-    d->wrapButton("Button_31", [self] {
+    d->buttons_.push_back(d->wrapButton("Button_03", call(&DlgGetready::FunButtle02), header.get()));
+    d->buttons_.push_back(d->wrapButton("Button_04", call(&DlgGetready::FunButtle05), header.get()));
+    d->buttons_.push_back(d->wrapButton("Button_Clear", call(&DlgGetready::FunButtleClear), d->Panel.get()));
+    d->buttons_.push_back(d->wrapButton("Button_01", call(&DlgGetready::FunButtle01), d->card.get()));
+    d->buttons_.push_back(d->wrapButton("Button_01", call(&DlgGetready::FunButtle03), d->armourBox.get()));
+    d->buttons_.push_back(d->wrapButton("Button_02", call(&DlgGetready::FunButtle04), d->armourBox.get()));
+    d->buttons_.push_back(d->wrapButton("Button_01", call(&DlgGetready::FunButtle06), d->widget("ImageView_01", d->supplies.get()).get()));
+    d->buttons_.push_back(d->wrapButton("Button_01", call(&DlgGetready::FunButtle07), d->widget("ImageView_03", d->supplies.get()).get()));
+    d->buttons_.push_back(d->wrapButton("Button_31", [self] {
         if (auto s = self.lock()) s->showGunListView(1);
-    }, d->widget("ImageView_04", d->supplies.get()).get());
-    d->wrapButton("Button_31_0", call(&DlgGetready::pressSlot2), d->widget("ImageView_05", d->supplies.get()).get());
+    }, d->widget("ImageView_04", d->supplies.get()).get()));
+    d->buttons_.push_back(d->wrapButton("Button_31_0", call(&DlgGetready::pressSlot2), d->widget("ImageView_05", d->supplies.get()).get()));
 
     // The templates only serve as the source of clones.
     d->widget("Panel_01", d->Panel.get())->setVisible(false);
@@ -178,9 +178,9 @@ void DlgGetready::Initerscrollview() {
         cell->setVisible(true);
         cell->setPosition(float(100 * (s - 1)), 0);
         propList->addChild(cell);
-        wrapButton("Button_01", [self, s] {
+        buttons_.push_back(wrapButton("Button_01", [self, s] {
             if (auto d = self.lock()) d->tapSlot(s);
-        }, cell.get());
+        }, cell.get()));
         listscrollview.push_back(cell);
         shareAc.push_back(Shareke::create());
     }
@@ -432,9 +432,9 @@ void DlgGetready::initGunList() {
         c->addChild(picture, 50);
         setText(widget("gunName", c.get()).get(), gun.name);
         const int id = gun.id;
-        wrapButton("Button_31_0_1", [self, id] {
+        buttons_.push_back(wrapButton("Button_31_0_1", [self, id] {
             if (auto d = self.lock()) d->chooseGun(id);
-        }, c.get());
+        }, c.get()));
         gunScroll->addChild(c);
         gunCells[id] = c;
     }

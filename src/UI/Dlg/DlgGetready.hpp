@@ -96,6 +96,7 @@ private:
     void tip(int id, const std::string& text, std::function<void(int)> ok, std::function<void(int)> cancel,
              const char* cancelCaption);
     int armourUnlockLevel() const;
+    std::vector<GUIbuttonPtr> buttons_;  // the wrappers live as long as the screen
     std::array<bool, kSlots + 1> locked_{};
     std::array<bool, kSlots + 1> pulsing_{};
     eng::ScheduleId animation_ = 0;

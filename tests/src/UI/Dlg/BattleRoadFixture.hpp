@@ -4,11 +4,14 @@
 // (hub, weapons, shop, HUD) stood in by journal dialogs; the battle entry and
 // the weapons screen's setShowId write into the journal too.
 #include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
 #include "UI/Dlg/DlgDialages.hpp"
 #include "UI/Dlg/DlgTask.hpp"
+#include "UI/LogServerManager.hpp"
+#include "core/ResourceMgr.hpp"
 #include "../UiGameFixture.hpp"
 #include "data/data_raidConfig.hpp"
 #include "data/data_raid_JConfig.hpp"
@@ -121,4 +124,19 @@ protected:
         seconds(0.3);
     }
     Dialage* tip() { return diale(); }
+    // Lets every queued load finish and reach the game (one arrival a frame).
+    void settleLoads() {
+        if (auto* h = ResourceMgr::instance().helper()) {
+            ASSERT_TRUE(h->waitIdle(std::chrono::seconds(5)));
+        }
+        frames(15);
+    }
+    // The values queued under a player event id, oldest first.
+    std::vector<long long> queued(const std::string& eventId) {
+        std::vector<long long> out;
+        const eng::Json& q = LogServerManager::instance().logData_Player();
+        if (q.contains("c" + eventId))
+            for (auto& e : q["c" + eventId]) out.push_back(e["v"].get<long long>());
+        return out;
+    }
 };
