@@ -226,7 +226,6 @@ SOUNDS = {
     "sounds/FightButtle.mp3": (440, 0.08),
     "sounds/WeaponButton.mp3": (740, 0.08),
     "sounds/key.wav": (1200, 0.04),
-    "sounds/ReadyStrat.mp3": (587, 0.3),
 }
 
 
