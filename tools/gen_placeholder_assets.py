@@ -1,13 +1,12 @@
 #!/usr/bin/env python3
-"""Writes stand-ins for the images and sounds that the game names and that do
-not exist yet (the list comes from tools/check_assets.py).
+"""Writes stand-ins for the images that the game names and that do not exist
+yet (the list comes from tools/check_assets.py).
 
 - An image (.png) is a rounded shape in a colour picked from its name, with a
   border and the image's short name written across it, 64 x 64 unless the
   name is listed in SIZES. A .jpg is a framed block picture with the name.
-- A sound (.mp3) is a short tone (music: a longer one) written as an MPEG
-  audio stream (layer I), which SDL_mixer plays; a .wav is a PCM tone.
-  The pitch is picked from the name, so two sounds do not sound alike.
+- Sounds are not stood in for: every sound is synthesised by
+  tools/gen_sounds.py, and a missing one is listed with a pointer there.
 
 Existing files are never touched. Only the standard library is used and the
 output is the same on every run.
@@ -119,6 +118,19 @@ def placeholder_png(name, w, h):
     return png_bytes(w, h, rows)
 
 
+class Bits:
+    def __init__(self):
+        self.out, self.acc, self.n = bytearray(), 0, 0
+
+    def put(self, value, bits):
+        for i in range(bits - 1, -1, -1):
+            self.acc = (self.acc << 1) | ((value >> i) & 1)
+            self.n += 1
+            if self.n == 8:
+                self.out.append(self.acc)
+                self.acc, self.n = 0, 0
+
+
 # Baseline JPEG with only the mean of each 8 x 8 block coded: the picture is
 # drawn in blocks (one block per letter dot), which keeps the encoder tiny.
 _DC_BITS = [0, 1, 5, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0]
@@ -203,101 +215,13 @@ def placeholder_jpg(name, size=None):
     return jpeg_blocks(blocks)
 
 
-# --- sounds ---------------------------------------------------------------------
-
-RATE = 48000
-SAMPLES_PER_FRAME = 384  # layer I
-
-
-class Bits:
-    def __init__(self):
-        self.out, self.acc, self.n = bytearray(), 0, 0
-
-    def put(self, value, bits):
-        for i in range(bits - 1, -1, -1):
-            self.acc = (self.acc << 1) | ((value >> i) & 1)
-            self.n += 1
-            if self.n == 8:
-                self.out.append(self.acc)
-                self.acc, self.n = 0, 0
-
-
-def mpeg_tone(seconds, band, level=0.5):
-    """An MPEG-1 layer I mono stream at 48 kHz, 64 kbit/s: a steady value in
-    one subband, which the decoder's filter bank turns into a tone at the
-    band's centre, (2 band + 1) x 375 Hz. Fades in and out over a few frames."""
-    frames = max(4, int(seconds * RATE / SAMPLES_PER_FRAME))
-    frame_bytes = 12 * 64000 // RATE * 4
-    alloc = 14  # 15 bits per sample
-    nb = alloc + 1
-    out = bytearray()
-    for f in range(frames):
-        env = min(1.0, (f + 1) / 3, (frames - f) / 3)
-        value = level * env
-        bits = Bits()
-        # Header: sync, MPEG-1, layer I, no CRC, 64 kbit/s, 48 kHz, no padding, mono.
-        bits.put(0xFFF, 12); bits.put(1, 1); bits.put(3, 2); bits.put(1, 1)
-        bits.put(2, 4); bits.put(1, 2); bits.put(0, 1); bits.put(0, 1)
-        bits.put(3, 2); bits.put(0, 2); bits.put(0, 1); bits.put(0, 1); bits.put(0, 2)
-        for sb in range(32):
-            bits.put(alloc if sb == band else 0, 4)
-        # Scale factor 3 is 1.0; the samples carry the level.
-        bits.put(3, 6)
-        frac = value * (2 ** nb - 1) / 2 ** nb - 2 ** (1 - nb)
-        code = int(round(frac * 2 ** (nb - 1)))
-        code = max(-(2 ** (nb - 1)), min(2 ** (nb - 1) - 1, code)) & (2 ** nb - 1)
-        code ^= 1 << (nb - 1)
-        for _ in range(12):
-            bits.put(code, nb)
-        while bits.n:
-            bits.put(0, 1)
-        body = bytes(bits.out)
-        out += body + bytes(frame_bytes - len(body))
-    return bytes(out)
-
-
-def id3_tag(title):
-    """An ID3v2.3 tag with a title: players recognise the file as MPEG audio by it."""
-    text = b"\x00" + title.encode("latin-1", "replace")
-    frame = b"TIT2" + struct.pack(">I", len(text)) + b"\x00\x00" + text
-    size = len(frame)
-    syncsafe = bytes(((size >> 21) & 127, (size >> 14) & 127, (size >> 7) & 127, size & 127))
-    return b"ID3\x03\x00\x00" + syncsafe + frame
-
-
-def wav_tone(seconds, freq, level=0.4):
-    n = int(RATE * seconds)
-    frames = bytearray()
-    for i in range(n):
-        env = min(1.0, i / 400, (n - i) / 400)
-        frames += struct.pack("<h", int(32767 * level * env * math.sin(2 * math.pi * freq * i / RATE)))
-    return (b"RIFF" + struct.pack("<I", 36 + len(frames)) + b"WAVEfmt " +
-            struct.pack("<IHHIIHH", 16, 1, 1, RATE, RATE * 2, 2, 16) + b"data" + struct.pack("<I", len(frames)) +
-            bytes(frames))
-
-
-def is_music(name):
-    low = name.lower()
-    return "music" in low or "bgm" in low or "/bg" in low or "background" in low
-
-
-def placeholder_sound(name):
-    band = name_hash(name) % 4
-    seconds = 3.0 if is_music(name) else 0.15
-    if name.lower().endswith(".wav"):
-        return wav_tone(seconds, (2 * band + 1) * 375.0)
-    if name.lower().endswith(".mp3"):
-        return id3_tag("stand-in tone for " + os.path.basename(name)) + mpeg_tone(seconds, band)
-    return None  # no encoder for this kind here
-
-
 def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     ap.add_argument("--root", default=os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
     ap.add_argument("--dry-run", action="store_true")
     args = ap.parse_args()
     _, missing, _ = check_assets.missing_assets(args.root)
-    made, left = [], []
+    made, left, sounds = [], [], []
     for name in missing:
         low = name.lower()
         data = None
@@ -307,7 +231,8 @@ def main():
         elif low.endswith((".jpg", ".jpeg")):
             data = placeholder_jpg(name, SIZES.get(name))
         elif low.endswith(check_assets.SOUND_EXTS):
-            data = placeholder_sound(name)
+            sounds.append(name)
+            continue
         if data is None:
             left.append(name)
             continue
@@ -324,6 +249,8 @@ def main():
         print(("would write" if args.dry_run else "wrote") + f": assets/{n}")
     for n in left:
         print(f"not generated (no stand-in for this kind): assets/{n}")
+    for n in sounds:
+        print(f"not generated (sounds are made by tools/gen_sounds.py; give it a recipe): assets/{n}")
     return 0
 
 

@@ -9,6 +9,7 @@ PACKAGES=(
   libfontconfig-dev fonts-wqy-microhei fontconfig
   nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev libpugixml-dev zlib1g-dev
   libboost-dev libcli11-dev
+  lame vorbis-tools  # the sound generator's encoders and decoders (tools/gen_sounds.py)
   googletest libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   xvfb xauth python3
 )

@@ -1,6 +1,6 @@
 // The asset check places the design tables' bare names in their folders; the
-// stand-in generator's images and sounds load through the same libraries the
-// game draws and plays them with.
+// stand-in generator's images load through the same library the game draws
+// them with, and it leaves sounds to the sound generator.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -89,10 +89,15 @@ TEST(AssetCheck, TableNamesCountOnlyInTheirFieldsFolder) {
     EXPECT_EQ(r.out.find("ship_4"), std::string::npos) << r.out;  // the record's item count is not a background
     EXPECT_NE(r.out.find("missing, 0 faults"), std::string::npos) << r.out;
 
-    // The stand-ins land where the check looks, and then nothing is missing.
+    // The stand-ins and the named sounds land where the check looks, and then
+    // nothing is missing.
     ToolRun gen = runTool(root.path(), "gen_placeholder_assets.py");
     ASSERT_EQ(gen.status, 0) << gen.out;
     EXPECT_TRUE(fs::exists(root.path() / "assets/CUI/game/ImageView/head/head_2.png"));
+    ToolRun sounds = runTool(root.path(), "gen_sounds.py", "--missing");
+    ASSERT_EQ(sounds.status, 0) << sounds.out;
+    EXPECT_TRUE(fs::exists(root.path() / "assets/sounds/q_M4.mp3"));
+    EXPECT_FALSE(fs::exists(root.path() / "assets/sounds/q_AK47.mp3"));  // only what the code names
     ToolRun again = runTool(root.path(), "check_assets.py");
     EXPECT_EQ(again.status, 0) << again.out;
 }
@@ -122,9 +127,8 @@ TEST(AssetCheck, TableNameWithoutAKnownFolderIsAFault) {
 #ifdef DORI_HAVE_DESKTOP
 #include <SDL.h>
 #include <SDL_image.h>
-#include <SDL_mixer.h>
 
-TEST(DesktopStandIns, GeneratedImagesAndTonesLoad) {
+TEST(DesktopStandIns, GeneratedImagesLoadAndSoundsAreLeftToTheirGenerator) {
     TempDir root;
     fs::create_directories(root.path() / "src/data");
     fs::create_directories(root.path() / "assets/CUI");
@@ -134,10 +138,10 @@ TEST(DesktopStandIns, GeneratedImagesAndTonesLoad) {
            "auto f = \"maps/map1.jpg\";\n";
     std::ofstream(root.path() / "src/data/data_mapConfig.cpp") << "void load() { chapter(1, \"a\", \"ditu0.jpg\"); }\n";
     std::ofstream(root.path() / "assets/CUI/kept.png") << "mine";
-    fs::path tools = fs::path(DORI_ASSET_DIR).parent_path() / "tools";
-    std::string cmd = "python3 '" + (tools / "gen_placeholder_assets.py").string() + "' --root '" +
-                      root.path().string() + "' > /dev/null";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    ToolRun gen = runTool(root.path(), "gen_placeholder_assets.py");
+    ASSERT_EQ(gen.status, 0) << gen.out;
+    EXPECT_NE(gen.out.find("tools/gen_sounds.py; give it a recipe): assets/sounds/Button.mp3"), std::string::npos)
+        << gen.out;
     EXPECT_FALSE(fs::exists(root.path() / "assets/CUI/comment.png"));  // names in comments do not count
     {
         std::ifstream kept(root.path() / "assets/CUI/kept.png");
@@ -165,31 +169,8 @@ TEST(DesktopStandIns, GeneratedImagesAndTonesLoad) {
     EXPECT_EQ(backdrop->h, 960);
     SDL_FreeSurface(backdrop);
 
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0);
-    ASSERT_EQ(Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024), 0) << Mix_GetError();
-    struct Case {
-        const char* file;
-        double minSeconds, maxSeconds;
-    };
-    for (Case k : {Case{"sounds/Button.mp3", 0.05, 0.5}, Case{"sounds/bgmusic.mp3", 2, 5}, Case{"sounds/hit.wav", 0.05, 0.5}}) {
-        SCOPED_TRACE(k.file);
-        Mix_Chunk* ch = Mix_LoadWAV((root.path() / "assets" / k.file).string().c_str());
-        ASSERT_NE(ch, nullptr) << Mix_GetError();
-        int freq = 0, channels = 0;
-        Uint16 format = 0;
-        Mix_QuerySpec(&freq, &format, &channels);
-        double seconds = double(ch->alen) / (2.0 * channels * freq);
-        EXPECT_GT(seconds, k.minSeconds);
-        EXPECT_LT(seconds, k.maxSeconds);
-        int peak = 0;
-        auto* s = reinterpret_cast<const Sint16*>(ch->abuf);
-        for (Uint32 i = 0; i < ch->alen / 2; ++i) peak = std::max(peak, std::abs(int(s[i])));
-        EXPECT_GT(peak, 3000) << "silent";
-        Mix_FreeChunk(ch);
-    }
-    Mix_CloseAudio();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    unsetenv("SDL_AUDIODRIVER");
+    // Sounds are never stood in for: the sound generator makes them all.
+    for (const char* sound : {"sounds/Button.mp3", "sounds/bgmusic.mp3", "sounds/hit.wav"})
+        EXPECT_FALSE(fs::exists(root.path() / "assets" / sound)) << sound;
 }
 #endif

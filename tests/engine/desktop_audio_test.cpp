@@ -3,9 +3,11 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <vector>
 
 #include "../../engine/platform/desktop/sdl_audio.hpp"
 #include "EngineFixture.hpp"
@@ -133,5 +135,69 @@ TEST(DesktopAudioDevice, NoDeviceMeansNullAudioWithOneLogLine) {
     EXPECT_EQ(a, nullptr);
     EXPECT_EQ(logs.count("no audio device"), 1u) << logs.joined();
     EXPECT_EQ(logs.lines().size(), 1u);
+}
+// The game's own sound files, decoded by the mixer as the game plays them.
+TEST(DesktopGameSounds, EveryFileDecodesUnclippedAndPlays) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    fs::path dir = fs::path(DORI_ASSET_DIR) / "sounds";
+    auto audio = eng::desktop::openSdlAudio([&](const std::string& n) -> std::optional<std::string> {
+        return fs::exists(dir / n) ? std::optional<std::string>((dir / n).string()) : std::nullopt;
+    });
+    ASSERT_NE(audio, nullptr);
+    int freq = 0, channels = 0;
+    Uint16 format = 0;
+    ASSERT_EQ(Mix_QuerySpec(&freq, &format, &channels), 1);
+    ASSERT_EQ(format, AUDIO_S16SYS);
+    std::vector<fs::path> files;
+    for (const auto& e : fs::directory_iterator(dir)) files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    ASSERT_FALSE(files.empty()) << dir;
+    for (const fs::path& p : files) {
+        std::string name = p.filename().string();
+        SCOPED_TRACE(name);
+        Mix_Chunk* c = Mix_LoadWAV(p.string().c_str());  // as the backend loads an effect
+        ASSERT_NE(c, nullptr) << Mix_GetError();
+        const auto* s = reinterpret_cast<const Sint16*>(c->abuf);
+        size_t frames = c->alen / (2 * size_t(channels));
+        double seconds = double(frames) / freq;
+        EXPECT_GE(seconds, 0.03);
+        EXPECT_LE(seconds, 40.0);
+        int peak = 0;
+        size_t firstLoud = frames;
+        double sum = 0, energy = 0;
+        for (size_t i = 0; i < frames * size_t(channels); ++i) {
+            int v = s[i];
+            peak = std::max(peak, std::abs(v));
+            sum += v;
+            energy += double(v) * v;
+        }
+        for (size_t i = 0; i < frames && firstLoud == frames; ++i)
+            if (std::abs(int(s[i * size_t(channels)])) > peak / 100) firstLoud = i;
+        double samples = double(frames) * channels;
+        EXPECT_LT(peak, 32767) << "clipped";
+        EXPECT_GT(peak, 6000) << "nearly silent";
+        EXPECT_GT(std::sqrt(energy / samples), 300) << "nearly silent";
+        EXPECT_LT(std::abs(sum / samples), 0.005 * 32768) << "DC offset";
+        // A shot or a click that lags its cause feels broken.
+        EXPECT_LT(double(firstLoud) / freq, 0.02) << "starts late";
+        if (seconds > 15) {
+            // A music loop: its end runs into its start with no step bigger
+            // than the largest inside it.
+            for (int ch = 0; ch < channels; ++ch) {
+                int step = 0;
+                for (size_t i = 1; i < frames; ++i)
+                    step = std::max(step, std::abs(s[i * channels + ch] - s[(i - 1) * channels + ch]));
+                EXPECT_LE(std::abs(s[ch] - s[(frames - 1) * channels + ch]), step) << "channel " << ch;
+            }
+        }
+        Mix_FreeChunk(c);
+        EXPECT_NE(audio->playEffect(name, false), 0u);
+        audio->playMusic(name, true);
+        EXPECT_TRUE(audio->isMusicPlaying());
+        audio->stopAllEffects();
+        audio->stopMusic(true);
+    }
+    audio.reset();
+    unsetenv("SDL_AUDIODRIVER");
 }
 #endif
