@@ -187,6 +187,7 @@ void DlgGetready::Initerscrollview() {
 }
 
 void DlgGetready::refreshCount(int s, const IntList& props) {
+    if (size_t(s) > listscrollview.size()) return;
     auto cell = listscrollview[size_t(s - 1)];
     auto count = widget("Label_01", cell.get());
     const ItemConfig* item = findItem(s + 4);
@@ -224,6 +225,7 @@ void DlgGetready::Setscrollview() {
 }
 
 void DlgGetready::updatePreInfo() {
+    if (listscrollview.empty()) return;  // a purchase answered before the first show
     const IntList props = books().getProps();
     for (int s = 1; s <= kSlots; ++s) {
         if (s <= 3 && at(props, s) > 0) {
@@ -326,13 +328,7 @@ void DlgGetready::askProp(int s) {
         eng::log("CGetready: prop " + std::to_string(s) + " has no shop record");
         return;
     }
-    std::weak_ptr<DlgGetready> self = std::static_pointer_cast<DlgGetready>(shared_from_this());
-    GameCom::instance().setGoldes(shop->buy.kind, shop->buy.amount, [self, s](const std::string& code, const std::string&) {
-        auto d = self.lock();
-        if (!d) return;
-        if (code == "1") d->callDlgFunc(5 + s);
-        else d->setFont();
-    }, packText(shop->itemValue1));
+    buy(shop->buy.kind, shop->buy.amount, packText(shop->itemValue1), 5 + s);
 }
 
 // --- weapon slots -----------------------------------------------------------------
@@ -406,13 +402,7 @@ void DlgGetready::pressSlot2() {
         showGunListView(2);
         return;
     }
-    std::weak_ptr<DlgGetready> self = std::static_pointer_cast<DlgGetready>(shared_from_this());
-    GameCom::instance().setGoldes(2, kSecondSlotGold, [self](const std::string& code, const std::string&) {
-        auto d = self.lock();
-        if (!d) return;
-        if (code == "1") d->callDlgFunc(1);
-        else d->setFont();
-    }, "解锁第二个武器栏");
+    buy(2, kSecondSlotGold, "解锁第二个武器栏", 1);
 }
 
 void DlgGetready::initGunList() {
@@ -548,6 +538,16 @@ void DlgGetready::FunButtle05() { leaveTo("CShop"); }
 
 // --- purchases --------------------------------------------------------------------
 
+void DlgGetready::buy(int currency, int64_t amount, const std::string& text, int step) {
+    std::weak_ptr<DlgGetready> self = std::static_pointer_cast<DlgGetready>(shared_from_this());
+    GameCom::instance().setGoldes(currency, amount, [self, step](const std::string& code, const std::string&) {
+        auto d = self.lock();
+        if (!d) return;
+        if (code == "1") d->callDlgFunc(step);
+        else d->setFont();
+    }, text);
+}
+
 void DlgGetready::FunButtle03() {
     if (user().getlevel() < armourUnlockLevel()) {
         eng::log("CGetready: the armour opens at player level " + std::to_string(armourUnlockLevel()));
@@ -559,13 +559,7 @@ void DlgGetready::FunButtle03() {
         if (Dialage* d = diale()) d->setDiaDig(-1, DiaTexts("护甲已经满级"));
         return;
     }
-    std::weak_ptr<DlgGetready> self = std::static_pointer_cast<DlgGetready>(shared_from_this());
-    GameCom::instance().setGoldes(2, kArmourUpgradeGold, [self](const std::string& code, const std::string&) {
-        auto d = self.lock();
-        if (!d) return;
-        if (code == "1") d->callDlgFunc(4);
-        else d->setFont();
-    }, "升级护甲需要花费");
+    buy(2, kArmourUpgradeGold, "升级护甲需要花费", 4);
 }
 
 void DlgGetready::FunButtle04() {
@@ -580,37 +574,19 @@ void DlgGetready::FunButtle04() {
         if (Dialage* d = diale()) d->setDiaDig(-1, DiaTexts("护甲已经加满"));
         return;
     }
-    std::weak_ptr<DlgGetready> self = std::static_pointer_cast<DlgGetready>(shared_from_this());
-    GameCom::instance().setGoldes(1, kArmourRepairDollars, [self](const std::string& code, const std::string&) {
-        auto d = self.lock();
-        if (!d) return;
-        if (code == "1") d->callDlgFunc(5);
-        else d->setFont();
-    }, "修复护甲需要花费");
+    buy(1, kArmourRepairDollars, "修复护甲需要花费", 5);
 }
 
 void DlgGetready::FunButtle06() {
     const ShopEquipConfig* shop = data_shopEquipConfigs().find(5);
     if (!shop) return;
-    std::weak_ptr<DlgGetready> self = std::static_pointer_cast<DlgGetready>(shared_from_this());
-    GameCom::instance().setGoldes(shop->buy.kind, shop->buy.amount, [self](const std::string& code, const std::string&) {
-        auto d = self.lock();
-        if (!d) return;
-        if (code == "1") d->callDlgFunc(2);
-        else d->setFont();
-    }, packText(shop->itemValue1));
+    buy(shop->buy.kind, shop->buy.amount, packText(shop->itemValue1), 2);
 }
 
 void DlgGetready::FunButtle07() {
     const ShopEquipConfig* shop = data_shopEquipConfigs().find(4);
     if (!shop) return;
-    std::weak_ptr<DlgGetready> self = std::static_pointer_cast<DlgGetready>(shared_from_this());
-    GameCom::instance().setGoldes(shop->buy.kind, shop->buy.amount, [self](const std::string& code, const std::string&) {
-        auto d = self.lock();
-        if (!d) return;
-        if (code == "1") d->callDlgFunc(3);
-        else d->setFont();
-    }, packText(shop->itemValue1));
+    buy(shop->buy.kind, shop->buy.amount, packText(shop->itemValue1), 3);
 }
 
 void DlgGetready::callDlgFunc(int id) {

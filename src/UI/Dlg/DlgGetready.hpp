@@ -93,6 +93,8 @@ private:
     void leaveTo(const std::string& window);
     void refreshCount(int s, const IntList& props);
     void askProp(int s);
+    // Asks the price in the confirm box; on payment runs the completion step.
+    void buy(int currency, int64_t amount, const std::string& text, int step);
     void tip(int id, const std::string& text, std::function<void(int)> ok, std::function<void(int)> cancel,
              const char* cancelCaption);
     int armourUnlockLevel() const;
