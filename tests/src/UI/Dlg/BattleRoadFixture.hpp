@@ -23,12 +23,23 @@
 
 class BattleRoadFixture : public UiGameFixture {
 protected:
+    // A record to start ours from: once the level tables are filled a record
+    // must be playable (ground, births, attacks, grades), so ours begin as a
+    // copy of one of the table's own.
+    static RaidConfig from(const DataTable<RaidConfig>& table, int id) {
+        RaidConfig r = table.empty() ? RaidConfig{} : table.front();
+        r.id = id;
+        r.monsterInfoID = 0;
+        r.monsterInfo.clear();
+        r.freeGun = 0;
+        r.freeItem.clear();
+        return r;
+    }
     // Campaign 5: an ordinary level; campaign 4: a bonus button whose level
     // 1004 lends gun 3 and props 5 and 6; campaign 7 introduces monster 2;
     // 9001: the endless stage.
     static void registerLevels() {
-        RaidConfig c5;
-        c5.id = 5;
+        RaidConfig c5 = from(data_raidConfigs(), 5);
         c5.raidType = 1;
         c5.raidInfo = "消灭30只僵尸";
         c5.raidRewardDollar = 300;
@@ -37,8 +48,7 @@ protected:
         c5.difficulty = 3;
         c5.weaponId = 2;
         raidConfig(c5);
-        RaidConfig c4;
-        c4.id = 4;
+        RaidConfig c4 = from(data_raidConfigs(), 4);
         c4.raidType = 4;
         raidConfig(c4);
         RaidConfig c7 = c5;
@@ -46,8 +56,7 @@ protected:
         c7.monsterInfoID = 2;
         c7.monsterInfo = "会跳的僵尸";
         raidConfig(c7);
-        RaidConfig b;
-        b.id = 1004;
+        RaidConfig b = from(data_raid_JConfigs(), 1004);
         b.raidType = 4;
         b.raidInfo = "打下所有飞行目标";
         b.raidRewardDollar = 500;
@@ -58,8 +67,7 @@ protected:
         b.freeGun = 3;
         b.freeItem = {5, 6};
         raid_JConfig(b);
-        RaidConfig e;
-        e.id = 9001;
+        RaidConfig e = from(data_raid_WConfigs(), 9001);
         e.raidType = 3;
         e.raidInfo = "坚持得越久奖励越多";
         e.mapName = "map6";

@@ -27,8 +27,14 @@ protected:
     void exportsHere(const std::string& broken = "") {
         exports = std::make_unique<TempDir>();
         std::filesystem::create_directories(exports->path() / "CUI/Armature");
-        for (auto& f : BattleLoader::exports())
-            std::ofstream(exports->path() / f) << (f == broken ? "{ not an export" : R"({"animations": ["Walk_action"]})");
+        for (auto& f : BattleLoader::exports()) {
+            const std::string name = std::filesystem::path(f).stem().string();
+            std::ofstream(exports->path() / f)
+                << (f == broken ? std::string("{ not an export")
+                                : R"({"format": "armature", "version": 1, "name": ")" + name +
+                                      R"(", "sheets": [], "images": {}, "bones": [{"name": "root"}], )"
+                                      R"("animations": [{"name": "Walk_action", "frames": 1, "loop": true}]})");
+        }
         engine->files().addSearchPath(exports->path(), true);
     }
     std::unique_ptr<TempDir> exports;
