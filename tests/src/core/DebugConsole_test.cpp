@@ -140,8 +140,11 @@ TEST_F(Console, WindowCommandsNeedTheWindowManager) {
         if (win == "Menu" && widget == "Flying") return eng::Vec2(568, 1171);
         return std::nullopt;
     };
+    w.play = [&](int level) { return level == 5; };
     DebugConsole::setWindows(w);
     InputProbe probe(director());
+    EXPECT_EQ(run("play 5"), "ok play 5");
+    EXPECT_EQ(run("play 7"), "error: play: the game has no level 7");
     EXPECT_EQ(run("windows"), "ok windows (none)");
     EXPECT_EQ(run("show Menu"), "ok show Menu");
     EXPECT_EQ(run("show Shop"), "ok show Shop");

@@ -145,7 +145,7 @@ TEST_F(BriefingTest, TheConsoleOpensALevelAsTheChapterMapDoes) {
     EXPECT_EQ(DebugConsole::execute("play 4"), "ok play 4");
     EXPECT_EQ(books().getCurrentCheckpoint(), 1004);
     EXPECT_TRUE(isShown("CTask"));
-    EXPECT_EQ(DebugConsole::execute("play 12"), "error: play: the game has no level 12");
+    EXPECT_FALSE(DlgTask::play(130));
     EXPECT_EQ(books().getCurrentCheckpoint(), 1004) << "a level the tables lack changes nothing";
     seconds(0.3);
     EXPECT_EQ(DebugConsole::execute("tap CTask Panel/ImageView_bg/Button_02").rfind("ok tap", 0), 0u);
