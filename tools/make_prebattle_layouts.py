@@ -84,11 +84,11 @@ def task():
     gun_box = image("ImageView_01", COMMON + "strip.png", (20, 18), (0, 0), size=(430, 160), **STRIP, children=[
         text("Label_gunTitle", "推荐武器", (14, 142), 18, GREY, (0, 0.5)),
         text("gunname", "", (115, 118), 20),
-        button("Button_32", "green", (115, 24), "购买枪支", scale=0.6),
+        button("Button_32", "green", (115, 24), "购  买", scale=0.6),
         text("Label_rewardTitle", "任务奖励", (250, 142), 18, GREY, (0, 0.5)),
-        image("ImageView_02", STOP + "cash.png", (270, 92), children=[
+        image("ImageView_02", STOP + "cash.png", (275, 104), children=[
             text("Label_01", "0", (74, 32), 24, anchor=(0, 0.5))]),
-        image("ImageView_03", STOP + "gold.png", (270, 30), children=[
+        image("ImageView_03", STOP + "gold.png", (275, 38), children=[
             text("Label_01", "0", (74, 32), 24, anchor=(0, 0.5))]),
     ])
     go = button("Button_02", "green", (580, 90), scale=1.2, children=[
@@ -100,7 +100,7 @@ def task():
         text("Label1", "关卡任务", (350, 408), 30, GOLD),
         text("lab2", "无尽挑战", (350, 408), 30, GOLD, visible=False),
         image("ImageView_03", COMMON + "slot.png", (170, 290), size=(280, 160)),
-        text("Label3", "", (330, 372), 22, anchor=(0, 1), size=[340, 150], hAlign="left", vAlign="top"),
+        text("Label3", "", (325, 372), 21, anchor=(0, 1), size=[360, 150], hAlign="left", vAlign="top"),
         text("Label_difficulty", "难度", (345, 196), 22, GREY, (0, 0.5)),
         *marks,
         gun_box,
@@ -133,7 +133,7 @@ def getready():
     def weapon_slot(name, pos, picture, caption, button_name, extra=()):
         return image(name, picture, pos, (0, 0), children=[
             text("Label_slot", caption, (110, 182), 20, GREY),
-            button(button_name, "green", (110, 26), "选  择", scale=0.6),
+            button(button_name, "green", (110, 22), "选  择", scale=0.5),
             *extra,
         ])
 
@@ -166,10 +166,10 @@ def getready():
         button("Button_01", "green", (955, 92), "开始战斗", scale=1.3),
     ])
     picker = panel("Panel_37", (1136, 640), (0, 668), backgroundColor=[0, 0, 0, 180], touchEnabled=True, children=[
-        image("Image_38", COMMON + "panel_bg.png", (568, 326), size=(800, 340), **BOX, children=[
-            text("Label_pick", "选择枪支", (400, 312), 24, GOLD),
-            node("ScrollView", "ScrollView_39", (28, 25), (0, 0), size=[720, 250], direction="horizontal",
-                 innerSize=[720, 250], clipping=True),
+        image("Image_38", COMMON + "panel_bg.png", (568, 326), size=(800, 350), **BOX, children=[
+            text("Label_pick", "选择枪支", (400, 322), 24, GOLD),
+            node("ScrollView", "ScrollView_39", (28, 25), (0, 0), size=[720, 265], direction="horizontal",
+                 innerSize=[720, 265], clipping=True),
         ]),
     ])
     prop_cell = panel("Panel_01", (100, 150), (0, 0), children=[

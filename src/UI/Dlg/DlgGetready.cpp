@@ -345,8 +345,9 @@ eng::ui::WidgetPtr DlgGetready::creteGunPanle(eng::ui::Widget& slot) {
     auto name = widget("gunName", c.get());
     name->setPosition(45, 100);
     name->setScale(0.6f);
-    // The card only shows the gun; the slot's own button opens the picker.
+    // The card only shows the gun on the slot's own picture; the slot's button opens the picker.
     widget("Button_31_0_1", c.get())->setVisible(false);
+    widget("Image_cell", c.get())->setVisible(false);
     slot.addChild(c, 5);
     return c;
 }
