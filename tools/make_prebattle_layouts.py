@@ -52,13 +52,19 @@ def image(name, picture, pos, anchor=(0.5, 0.5), children=None, size=None, inset
     return node("ImageView", name, pos, anchor, children, **fields)
 
 
-def button(name, colour, pos, caption=None, scale=None, children=None, **fields):
+def button(name, colour, pos, caption=None, size=None, pt=22, children=None, **fields):
+    """A button of the shared pictures; with a size it is drawn nine-sliced to
+    that size and its caption is a text of `pt` points at its centre."""
     kids = list(children or [])
+    w, h = size or (160, 60)
     if caption is not None:
-        kids.append(bitmap("BitmapLabel", caption, (80, 30)))
+        if size:
+            kids.append(text("BitmapLabel", caption, (w / 2, h / 2), pt))
+        else:
+            kids.append(bitmap("BitmapLabel", caption, (80, 30)))
     fields.update({"normal": f"{COMMON}btn_{colour}.png", "pressed": f"{COMMON}btn_{colour}_p.png"})
-    if scale:
-        fields["scale"] = scale
+    if size:
+        fields.update({"size": [w, h], "scale9": True, "capInsets": [14, 14, 132, 32]})
     return node("Button", name, pos, children=kids, **fields)
 
 
@@ -84,17 +90,17 @@ def task():
     gun_box = image("ImageView_01", COMMON + "strip.png", (20, 18), (0, 0), size=(430, 160), **STRIP, children=[
         text("Label_gunTitle", "推荐武器", (14, 142), 18, GREY, (0, 0.5)),
         text("gunname", "", (115, 118), 20),
-        button("Button_32", "green", (115, 24), "购  买", scale=0.6),
+        button("Button_32", "green", (115, 24), "购  买", size=(100, 36), pt=18),
         text("Label_rewardTitle", "任务奖励", (250, 142), 18, GREY, (0, 0.5)),
         image("ImageView_02", STOP + "cash.png", (275, 104), children=[
             text("Label_01", "0", (74, 32), 24, anchor=(0, 0.5))]),
         image("ImageView_03", STOP + "gold.png", (275, 38), children=[
             text("Label_01", "0", (74, 32), 24, anchor=(0, 0.5))]),
     ])
-    go = button("Button_02", "green", (580, 90), scale=1.2, children=[
-        text("Label", "开始任务", (80, 30), 26),
-        bitmap("BitmapLabel_21", "挑战 2", (80, 30), visible=False),
-        bitmap("BitmapLabel_37", "免费挑战", (80, 30), visible=False),
+    go = button("Button_02", "green", (580, 90), size=(192, 72), children=[
+        text("Label", "开始任务", (96, 36), 26),
+        bitmap("BitmapLabel_21", "挑战 2", (96, 36), visible=False),
+        bitmap("BitmapLabel_37", "免费挑战", (96, 36), visible=False),
     ])
     card = image("ImageView_bg", COMMON + "panel_wide.png", (568, 334), size=(700, 440), **WIDE, children=[
         text("Label1", "关卡任务", (350, 408), 30, GOLD),
@@ -114,26 +120,26 @@ def getready():
     header = image("ImageView_01", COMMON + "strip.png", (618, 598), size=(1000, 70), **STRIP, children=[
         image("ImageView_02", STOP + "cash.png", (50, 35), children=[
             text("Label_01", "0", (74, 32), 24, anchor=(0, 0.5))]),
-        button("Button_04", "green", (220, 35), "+", scale=0.35),
+        button("Button_04", "green", (220, 35), "+", size=(56, 28), pt=20),
         image("ImageView_03", STOP + "gold.png", (320, 35), children=[
             text("Label_01", "0", (74, 32), 24, anchor=(0, 0.5))]),
         bitmap("LabelBMFont_01", "LV.1", (540, 35), NUMBER_FNT),
         image("ImageView_01", COMMON + "bar_bg.png", (700, 35), children=[
             node("LoadingBar", "LoadingBar_01", (100, 10), image=COMMON + "bar_fill.png", percent=0)]),
-        button("Button_03", "green", (900, 35), "商  店", scale=0.6),
+        button("Button_03", "green", (900, 35), "商  店", size=(110, 40), pt=20),
     ])
 
     def supply(name, icon, pos):
         return image(name, COMMON + "slot.png", pos, size=(200, 80), **SLOT, children=[
             image("Image_icon", STOP + icon, (42, 40)),
             text("Label_01", "x0", (82, 40), 26, anchor=(0, 0.5)),
-            button("Button_01", "green", (160, 40), "+", scale=0.45),
+            button("Button_01", "green", (160, 40), "+", size=(64, 34), pt=22),
         ])
 
     def weapon_slot(name, pos, picture, caption, button_name, extra=()):
         return image(name, picture, pos, (0, 0), children=[
             text("Label_slot", caption, (110, 182), 20, GREY),
-            button(button_name, "green", (110, 22), "选  择", scale=0.5),
+            button(button_name, "green", (110, 22), "选  择", size=(90, 32), pt=18),
             *extra,
         ])
 
@@ -147,8 +153,8 @@ def getready():
     ])
     armour = image("ImageView_02", COMMON + "text_area.png", (735, 185), (0, 0), size=(330, 320), **AREA, children=[
         text("Label_armour", "护甲", (165, 292), 22, GREY),
-        button("Button_01", "green", (85, 48), "升  级", scale=0.7),
-        button("Button_02", "red", (245, 48), "修  复", scale=0.7),
+        button("Button_01", "green", (85, 48), "升  级", size=(120, 44), pt=22),
+        button("Button_02", "red", (245, 48), "修  复", size=(120, 44), pt=22),
         panel("Panel_37", (330, 320), (0, 0), backgroundColor=[0, 0, 0, 170], touchEnabled=True, children=[
             image("Image_lock", COMMON + "lock.png", (165, 60))]),
         image("ImageView_01", COMMON + "slot.png", (165, 186), size=(290, 150), **SLOT, children=[
@@ -163,7 +169,7 @@ def getready():
              innerSize=[800, 150], clipping=True),
         supplies,
         armour,
-        button("Button_01", "green", (955, 92), "开始战斗", scale=1.3),
+        button("Button_01", "green", (955, 92), "开始战斗", size=(208, 78), pt=30),
     ])
     picker = panel("Panel_37", (1136, 640), (0, 668), backgroundColor=[0, 0, 0, 180], touchEnabled=True, children=[
         image("Image_38", COMMON + "panel_bg.png", (568, 326), size=(800, 350), **BOX, children=[
@@ -185,7 +191,7 @@ def getready():
     gun_cell = panel("Panel_30", (240, 250), (0, 0), children=[
         image("Image_cell", COMMON + "slot.png", (120, 125), size=(230, 240), **SLOT),
         text("gunName", "", (120, 215), 22),
-        button("Button_31_0_1", "green", (120, 30), "装  备", scale=0.6),
+        button("Button_31_0_1", "green", (120, 30), "装  备", size=(100, 36), pt=18),
     ])
     return screen(image("Panel", COMMON + "screen.png", (568, 320), size=(1136, 640), children=[
         header,
