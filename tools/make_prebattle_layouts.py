@@ -86,15 +86,15 @@ BOX = dict(insets=(22, 22, 556, 316))       # panel_bg.png, 600 x 360
 
 def task():
     """The briefing card: shown at 1.15 times this size, 14 pixels lower."""
-    marks = [image(f"ImageView_0{3 + i}", "CUI/game/ImageView/ImageView07.png", (400 + 44 * i, 196)) for i in range(1, 6)]
-    gun_box = image("ImageView_01", COMMON + "strip.png", (20, 18), (0, 0), size=(430, 160), **STRIP, children=[
-        text("Label_gunTitle", "推荐武器", (14, 142), 18, GREY, (0, 0.5)),
+    marks = [image(f"ImageView_0{3 + i}", "CUI/game/ImageView/ImageView07.png", (400 + 44 * i, 210)) for i in range(1, 6)]
+    gun_box = image("ImageView_01", COMMON + "strip.png", (20, 16), (0, 0), size=(430, 172), **STRIP, children=[
+        text("Label_gunTitle", "推荐武器", (14, 154), 18, GREY, (0, 0.5)),
         text("gunname", "", (115, 118), 20),
         button("Button_32", "green", (115, 24), "购  买", size=(100, 36), pt=18),
-        text("Label_rewardTitle", "任务奖励", (250, 142), 18, GREY, (0, 0.5)),
-        image("ImageView_02", STOP + "cash.png", (275, 104), children=[
+        text("Label_rewardTitle", "任务奖励", (250, 154), 18, GREY, (0, 0.5)),
+        image("ImageView_02", STOP + "cash.png", (275, 102), children=[
             text("Label_01", "0", (74, 32), 24, anchor=(0, 0.5))]),
-        image("ImageView_03", STOP + "gold.png", (275, 38), children=[
+        image("ImageView_03", STOP + "gold.png", (275, 36), children=[
             text("Label_01", "0", (74, 32), 24, anchor=(0, 0.5))]),
     ])
     go = button("Button_02", "green", (580, 90), size=(192, 72), children=[
@@ -107,7 +107,7 @@ def task():
         text("lab2", "无尽挑战", (350, 408), 30, GOLD, visible=False),
         image("ImageView_03", COMMON + "slot.png", (170, 290), size=(280, 160)),
         text("Label3", "", (325, 372), 21, anchor=(0, 1), size=[360, 150], hAlign="left", vAlign="top"),
-        text("Label_difficulty", "难度", (345, 196), 22, GREY, (0, 0.5)),
+        text("Label_difficulty", "难度", (345, 210), 22, GREY, (0, 0.5)),
         *marks,
         gun_box,
         go,
