@@ -177,8 +177,11 @@ Command parse(const std::string& line, std::string& error) {
         // A campaign level or the endless stage, as the chapter map opens them.
         double n = 0;
         if (args(1, "N")) {
-            if (parseNumber(w[1], n) && n == std::floor(n) && ((n >= 1 && n <= 120) || n == 9001)) c.level = int(n);
-            else error = "error: play: N must be a campaign level 1 to 120 or 9001 (the endless stage), got '" + w[1] + "'";
+            if (parseNumber(w[1], n) && n == std::floor(n) && ((n >= 1 && n <= 120) || n == 9001))
+                c.level = int(n);
+            else
+                error = "error: play: N must be a campaign level 1 to 120 or 9001 (the endless stage), got '" + w[1] +
+                        "'";
         }
     } else if (c.name == "pref") {
         if (args(1, "KEY")) name(1, kMaxKey, "KEY", c.s1);

@@ -10,9 +10,9 @@
 const std::vector<std::string>& BattleLoader::exports() {
     static const std::vector<std::string> files = [] {
         std::vector<std::string> out;
-        for (const char* n : {"gunwake_monster1", "gunwake_monster10", "gunwake_monster11", "gunwake_monster13",
-                              "gunwake_monster14", "gunwake_monster2", "gunwake_monster3", "gunwake_monster4",
-                              "gunwake_boss1", "gunwake_dog1"})
+        for (const char* n :
+             {"gunwake_monster1", "gunwake_monster10", "gunwake_monster11", "gunwake_monster13", "gunwake_monster14",
+              "gunwake_monster2", "gunwake_monster3", "gunwake_monster4", "gunwake_boss1", "gunwake_dog1"})
             out.push_back(std::string("CUI/Armature/") + n + ".json");
         return out;
     }();
@@ -70,8 +70,10 @@ double BattleLoader::progress() const {
 void BattleLoader::arrived(const std::string& file, bool ok) {
     // An arrival no load waits for (a file asked for twice) changes nothing.
     if (!loading_ || !waiting_.erase(file)) return;
-    if (ok) loaded_.insert(file);
-    else eng::log("battle export " + file + " did not load; counted as loaded so that the battle starts");
+    if (ok)
+        loaded_.insert(file);
+    else
+        eng::log("battle export " + file + " did not load; counted as loaded so that the battle starts");
     report();
 }
 

@@ -72,12 +72,18 @@ DlgPtr DlgGetready::create(const WindowSpec& row) {
     d->buttons_.push_back(d->wrapButton("Button_01", call(&DlgGetready::FunButtle01), d->card.get()));
     d->buttons_.push_back(d->wrapButton("Button_01", call(&DlgGetready::FunButtle03), d->armourBox.get()));
     d->buttons_.push_back(d->wrapButton("Button_02", call(&DlgGetready::FunButtle04), d->armourBox.get()));
-    d->buttons_.push_back(d->wrapButton("Button_01", call(&DlgGetready::FunButtle06), d->widget("ImageView_01", d->supplies.get()).get()));
-    d->buttons_.push_back(d->wrapButton("Button_01", call(&DlgGetready::FunButtle07), d->widget("ImageView_03", d->supplies.get()).get()));
-    d->buttons_.push_back(d->wrapButton("Button_31", [self] {
-        if (auto s = self.lock()) s->showGunListView(1);
-    }, d->widget("ImageView_04", d->supplies.get()).get()));
-    d->buttons_.push_back(d->wrapButton("Button_31_0", call(&DlgGetready::pressSlot2), d->widget("ImageView_05", d->supplies.get()).get()));
+    d->buttons_.push_back(d->wrapButton("Button_01", call(&DlgGetready::FunButtle06),
+                                        d->widget("ImageView_01", d->supplies.get()).get()));
+    d->buttons_.push_back(d->wrapButton("Button_01", call(&DlgGetready::FunButtle07),
+                                        d->widget("ImageView_03", d->supplies.get()).get()));
+    d->buttons_.push_back(d->wrapButton(
+        "Button_31",
+        [self] {
+            if (auto s = self.lock()) s->showGunListView(1);
+        },
+        d->widget("ImageView_04", d->supplies.get()).get()));
+    d->buttons_.push_back(d->wrapButton("Button_31_0", call(&DlgGetready::pressSlot2),
+                                        d->widget("ImageView_05", d->supplies.get()).get()));
 
     // The templates only serve as the source of clones.
     d->widget("Panel_01", d->Panel.get())->setVisible(false);
@@ -161,7 +167,8 @@ void DlgGetready::setFont() {
     auto bar = widget<eng::ui::LoadingBar>("LoadingBar_01", widget("ImageView_01", header.get()).get());
     bar->setPercent(need > 0 ? float(std::min(100.0, double(u.getExperience()) / need * 100)) : 0.f);
 
-    setText(widget("Label_01", widget("ImageView_01", supplies.get()).get()).get(), "x" + std::to_string(u.getGrenade()));
+    setText(widget("Label_01", widget("ImageView_01", supplies.get()).get()).get(),
+            "x" + std::to_string(u.getGrenade()));
     setText(widget("Label_01", widget("ImageView_03", supplies.get()).get()).get(), "x" + std::to_string(u.getkit()));
 }
 
@@ -178,9 +185,12 @@ void DlgGetready::Initerscrollview() {
         cell->setVisible(true);
         cell->setPosition(float(100 * (s - 1)), 0);
         propList->addChild(cell);
-        buttons_.push_back(wrapButton("Button_01", [self, s] {
-            if (auto d = self.lock()) d->tapSlot(s);
-        }, cell.get()));
+        buttons_.push_back(wrapButton(
+            "Button_01",
+            [self, s] {
+                if (auto d = self.lock()) d->tapSlot(s);
+            },
+            cell.get()));
         listscrollview.push_back(cell);
         shareAc.push_back(Shareke::create());
     }
@@ -218,7 +228,8 @@ void DlgGetready::Setscrollview() {
         if (take) tabQuire[size_t(s)] = s + 4;
         locked_[size_t(s)] = !item || level < item->unLockLevel;
         if (!locked_[size_t(s)] && !item->iconPng.empty())
-            widget<eng::ui::ImageView>("ImageView_03", button.get())->loadTexture("CUI/game/ImageView/Stop/" + item->iconPng);
+            widget<eng::ui::ImageView>("ImageView_03", button.get())
+                ->loadTexture("CUI/game/ImageView/Stop/" + item->iconPng);
         refreshCount(s, props);
     }
     setDynamicAmin();
@@ -306,10 +317,11 @@ void DlgGetready::setDynamicAmin(bool stop) {
                 if (at(props, s) <= 0) {
                     auto shaker = d->shareAc[size_t(s - 1)];
                     const double wait = rnd.randomInt(1, 5) / 10.0;
-                    button->runAction(eng::Sequence::make(eng::DelayTime::create(wait), eng::CallFunc::create([shaker, button] {
-                        shaker->setAction(button, 0.5, {}, std::array<float, 4>{3, 3, 3, 3});
-                        shaker->PlayAction();
-                    })));
+                    button->runAction(
+                        eng::Sequence::make(eng::DelayTime::create(wait), eng::CallFunc::create([shaker, button] {
+                                                shaker->setAction(button, 0.5, {}, std::array<float, 4>{3, 3, 3, 3});
+                                                shaker->PlayAction();
+                                            })));
                 } else if (!d->pulsing_[size_t(s)]) {
                     d->pulsing_[size_t(s)] = true;
                     auto icon = d->widget("ImageView_03", button.get());
@@ -423,9 +435,12 @@ void DlgGetready::initGunList() {
         c->addChild(picture, 50);
         setText(widget("gunName", c.get()).get(), gun.name);
         const int id = gun.id;
-        buttons_.push_back(wrapButton("Button_31_0_1", [self, id] {
-            if (auto d = self.lock()) d->chooseGun(id);
-        }, c.get()));
+        buttons_.push_back(wrapButton(
+            "Button_31_0_1",
+            [self, id] {
+                if (auto d = self.lock()) d->chooseGun(id);
+            },
+            c.get()));
         gunScroll->addChild(c);
         gunCells[id] = c;
     }
@@ -470,9 +485,12 @@ void DlgGetready::showGunListView(int slot) {
     const IntList candidates = books().getunLockGun(equire[0], equire.size() >= 2 ? equire[1] : 0);
     if (candidates.empty()) {
         std::weak_ptr<DlgGetready> self = std::static_pointer_cast<DlgGetready>(shared_from_this());
-        tip(101, "没有多余的枪支了！\n赶紧去武器库买一把！", [self](int) {
-            if (auto d = self.lock()) d->leaveTo("CWq");
-        }, {}, nullptr);
+        tip(
+            101, "没有多余的枪支了！\n赶紧去武器库买一把！",
+            [self](int) {
+                if (auto d = self.lock()) d->leaveTo("CWq");
+            },
+            {}, nullptr);
         return;
     }
     selectGun = slot;
@@ -541,12 +559,17 @@ void DlgGetready::FunButtle05() { leaveTo("CShop"); }
 
 void DlgGetready::buy(int currency, int64_t amount, const std::string& text, int step) {
     std::weak_ptr<DlgGetready> self = std::static_pointer_cast<DlgGetready>(shared_from_this());
-    GameCom::instance().setGoldes(currency, amount, [self, step](const std::string& code, const std::string&) {
-        auto d = self.lock();
-        if (!d) return;
-        if (code == "1") d->callDlgFunc(step);
-        else d->setFont();
-    }, text);
+    GameCom::instance().setGoldes(
+        currency, amount,
+        [self, step](const std::string& code, const std::string&) {
+            auto d = self.lock();
+            if (!d) return;
+            if (code == "1")
+                d->callDlgFunc(step);
+            else
+                d->setFont();
+        },
+        text);
 }
 
 void DlgGetready::FunButtle03() {
@@ -602,21 +625,26 @@ void DlgGetready::callDlgFunc(int id) {
             break;
         }
         case 2:
-            if (const ShopEquipConfig* s = data_shopEquipConfigs().find(5)) u.setGrenade(u.getGrenade() + at(s->itemValue1, 1));
+            if (const ShopEquipConfig* s = data_shopEquipConfigs().find(5))
+                u.setGrenade(u.getGrenade() + at(s->itemValue1, 1));
             break;
         case 3:
             if (const ShopEquipConfig* s = data_shopEquipConfigs().find(4)) u.setkit(u.getkit() + at(s->itemValue1, 1));
             break;
         case 4:
             if (u.getlevel() < armourUnlockLevel()) break;
-            if (u.getArmorlevel() < int64_t(data_armorConfigs().size())) u.setArmorlevel(u.getArmorlevel() + 1);
-            else eng::log("护甲已经满级");
+            if (u.getArmorlevel() < int64_t(data_armorConfigs().size()))
+                u.setArmorlevel(u.getArmorlevel() + 1);
+            else
+                eng::log("护甲已经满级");
             break;
         case 5: {
             if (u.getlevel() < armourUnlockLevel()) break;
             const ArmorConfig* a = data_armorConfigs().find(int(u.getArmorlevel()));
-            if (a && u.getArmorHP() < a->armorValue) u.setArmorHP(a->armorValue);
-            else eng::log("护甲已经加满");
+            if (a && u.getArmorHP() < a->armorValue)
+                u.setArmorHP(a->armorValue);
+            else
+                eng::log("护甲已经加满");
             break;
         }
         default:
@@ -641,11 +669,15 @@ void DlgGetready::FunButtle01() {
     const bool armed = (!equire.empty() && equire[0] != 0) || (equire.size() >= 2 && equire[1] != 0);
     if (!armed) {
         std::weak_ptr<DlgGetready> self = std::static_pointer_cast<DlgGetready>(shared_from_this());
-        tip(100, "忘记装备枪支啦！", [self](int) {
-            if (auto d = self.lock()) d->leaveTo("CWq");
-        }, [self](int) {
-            if (auto d = self.lock()) d->showGunListView(1);
-        }, "取消");
+        tip(
+            100, "忘记装备枪支啦！",
+            [self](int) {
+                if (auto d = self.lock()) d->leaveTo("CWq");
+            },
+            [self](int) {
+                if (auto d = self.lock()) d->showGunListView(1);
+            },
+            "取消");
         return;
     }
     auto [chosen, kind] = books().getGameConfigDate();
@@ -687,8 +719,10 @@ void DlgGetready::setButtle01(const RaidConfig& record, int kind) {
     AudioManager::instance().playEffect("sounds/ReadyStrat.mp3");
     if (kind == RaidKind::Bonus) {
         for (int v : record.freeItem) {
-            if (v >= 5 && v <= 4 + kSlots) tabQuire[size_t(v - 4)] = v;
-            else if (v != 0) eng::log("CGetready: the bonus level lends item " + std::to_string(v) + ", which is no prop");
+            if (v >= 5 && v <= 4 + kSlots)
+                tabQuire[size_t(v - 4)] = v;
+            else if (v != 0)
+                eng::log("CGetready: the bonus level lends item " + std::to_string(v) + ", which is no prop");
         }
     }
     setDynamicAmin(true);

@@ -70,11 +70,11 @@ public:
 
     IntList equire;
     int selectGun = 0;
-    std::array<int, kSlots + 1> tabQuire{};  // [1..8]: the item taken from slot s, or 0
+    std::array<int, kSlots + 1> tabQuire{};          // [1..8]: the item taken from slot s, or 0
     std::vector<eng::ui::WidgetPtr> listscrollview;  // the eight prop cells
     std::vector<std::shared_ptr<Shareke>> shareAc;
-    eng::ui::WidgetPtr selectGun1, selectGun2;  // the slot cards
-    std::array<int, 3> slotFrame{};             // [1], [2]: the frame each slot card's gun holds
+    eng::ui::WidgetPtr selectGun1, selectGun2;   // the slot cards
+    std::array<int, 3> slotFrame{};              // [1], [2]: the frame each slot card's gun holds
     std::map<int, eng::ui::WidgetPtr> gunCells;  // the picker's cells, by gun id
     std::shared_ptr<MyScrollView> gunList;
     eng::SpritePtr leftArrow, rightArrow;

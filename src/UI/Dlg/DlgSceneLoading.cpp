@@ -28,8 +28,10 @@ void DlgSceneLoading::resetFunctions() {
 
 void DlgSceneLoading::setshow(std::any d) {
     SceneLoadingData sd;
-    if (auto* p = std::any_cast<SceneLoadingData>(&d)) sd = *p;
-    else if (d.has_value()) eng::log("CSceneLoading: the data is not a SceneLoadingData table");
+    if (auto* p = std::any_cast<SceneLoadingData>(&d))
+        sd = *p;
+    else if (d.has_value())
+        eng::log("CSceneLoading: the data is not a SceneLoadingData table");
     if (sd.funLoading) {
         auto step = sd.funLoading;
         loadingFun = [step] {
@@ -39,8 +41,10 @@ void DlgSceneLoading::setshow(std::any d) {
     } else {
         loadingFun = [] { eng::log("funLoading = nil......."); };
     }
-    if (sd.funOut) OutFun = sd.funOut;
-    else OutFun = [] { eng::log("funOut = nil......."); };
+    if (sd.funOut)
+        OutFun = sd.funOut;
+    else
+        OutFun = [] { eng::log("funOut = nil......."); };
     Dlgbase::setshow(std::move(d));
 }
 
@@ -57,8 +61,8 @@ void DlgSceneLoading::show() {
     }
     std::weak_ptr<Dlgbase> self = weak_from_this();
     left->runAction(eng::Sequence::make(eng::ProgressFromTo::create(1, 0, 100), eng::CallFunc::create([self] {
-        if (auto s = self.lock()) static_cast<DlgSceneLoading&>(*s).full();
-    })));
+                                            if (auto s = self.lock()) static_cast<DlgSceneLoading&>(*s).full();
+                                        })));
 }
 
 void DlgSceneLoading::full() {

@@ -61,7 +61,8 @@ void DlgTask::show() {
     Dlgbase::show();
     set();
     auto at = GameDataManager::instance().getTaskPostion();
-    eng::Vec2 world = at ? *at : eng::Vec2(eng::director().getWinSize().width / 2, eng::director().getWinSize().height / 2);
+    eng::Vec2 world =
+        at ? *at : eng::Vec2(eng::director().getWinSize().width / 2, eng::director().getWinSize().height / 2);
     eng::Vec2 local = _widget->convertToNodeSpace(world);
     _x = local.x;
     _y = local.y;
@@ -97,7 +98,8 @@ void DlgTask::set() {
             Funid = RaidKind::Campaign;
         }
     }
-    if (record) setdateConfig = *record;
+    if (record)
+        setdateConfig = *record;
     else {
         setdateConfig.reset();
         eng::log("CTask: no level record for checkpoint " + std::to_string(gdm.getCurrentCheckpoint()));
@@ -147,7 +149,8 @@ void DlgTask::set() {
     if (!r.mapName.empty()) map->loadTexture("CUI/sence/" + r.mapName + ".jpg");
     for (int i = 1; i <= 5; ++i) {
         auto mark = widget<eng::ui::ImageView>("ImageView_0" + std::to_string(3 + i), card_.get());
-        mark->loadTexture(i <= r.difficulty ? "CUI/game/ImageView/ImageView06.png" : "CUI/game/ImageView/ImageView07.png");
+        mark->loadTexture(i <= r.difficulty ? "CUI/game/ImageView/ImageView06.png"
+                                            : "CUI/game/ImageView/ImageView07.png");
     }
 
     gunid = r.weaponId;
@@ -161,7 +164,8 @@ void DlgTask::set() {
     } else {
         gunFrame = 0;
         setText(name, "");
-        if (setdateConfig) eng::log("CTask: the level recommends gun " + std::to_string(gunid) + ", which has no record");
+        if (setdateConfig)
+            eng::log("CTask: the level recommends gun " + std::to_string(gunid) + ", which has no record");
     }
 }
 

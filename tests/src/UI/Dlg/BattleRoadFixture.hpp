@@ -85,12 +85,12 @@ protected:
         UiSeams::instance().wqSetShowId = [this](int gun) { journal.push_back("setShowId " + std::to_string(gun)); };
         // The hub with its tap-position panel switched on, as a chapter-map tap leaves it.
         ui().registerClass("Menu", JournalDlg::factory(journal, 0, [](JournalDlg& d) {
-            if (d._widget->getChildByName("Panel_4")) return;
-            auto p = eng::ui::Layout::create();
-            p->setName("Panel_4");
-            p->setTouchEnabled(true);
-            d._widget->addChild(p);
-        }));
+                               if (d._widget->getChildByName("Panel_4")) return;
+                               auto p = eng::ui::Layout::create();
+                               p->setName("Panel_4");
+                               p->setTouchEnabled(true);
+                               d._widget->addChild(p);
+                           }));
         for (const char* w : {"CWq", "CShop", "CGame"}) ui().registerClass(w, JournalDlg::factory(journal));
         auto d = Dialage::create("diale");
         uiLayer()->addChild(d, 11);

@@ -107,14 +107,34 @@ TEST_F(PreparationTest, TheStartHandsTheTakenPropsOnAndGoesToTheIntroOrTheLoadin
         std::vector<int> left;  // "Props" after the start
         const char* next;
     } cases[] = {
-        {"owned permanent props go, a taken consumable is spent", 5, {1, 1, 0, 2, 0, 0, 0, 0}, {4},
-         {5, 6, 0, 8, 0, 0, 0, 0}, {1, 1, 0, 1, 0, 0, 0, 0}, "CSceneLoading"},
-        {"an un-ticked permanent prop stays home", 5, {1, 1, 0, 0, 0, 0, 0, 0}, {2}, {5, 0, 0, 0, 0, 0, 0, 0},
-         {1, 1, 0, 0, 0, 0, 0, 0}, "CSceneLoading"},
-        {"a bonus level lends its props", 4, {0, 0, 0, 0, 0, 0, 0, 0}, {}, {5, 6, 0, 0, 0, 0, 0, 0},
-         {0, 0, 0, 0, 0, 0, 0, 0}, "CSceneLoading"},
-        {"a level with a new monster shows it first", 7, {0, 0, 0, 0, 0, 0, 0, 0}, {}, {0, 0, 0, 0, 0, 0, 0, 0},
-         {0, 0, 0, 0, 0, 0, 0, 0}, "CNewMonster"},
+        {"owned permanent props go, a taken consumable is spent",
+         5,
+         {1, 1, 0, 2, 0, 0, 0, 0},
+         {4},
+         {5, 6, 0, 8, 0, 0, 0, 0},
+         {1, 1, 0, 1, 0, 0, 0, 0},
+         "CSceneLoading"},
+        {"an un-ticked permanent prop stays home",
+         5,
+         {1, 1, 0, 0, 0, 0, 0, 0},
+         {2},
+         {5, 0, 0, 0, 0, 0, 0, 0},
+         {1, 1, 0, 0, 0, 0, 0, 0},
+         "CSceneLoading"},
+        {"a bonus level lends its props",
+         4,
+         {0, 0, 0, 0, 0, 0, 0, 0},
+         {},
+         {5, 6, 0, 0, 0, 0, 0, 0},
+         {0, 0, 0, 0, 0, 0, 0, 0},
+         "CSceneLoading"},
+        {"a level with a new monster shows it first",
+         7,
+         {0, 0, 0, 0, 0, 0, 0, 0},
+         {},
+         {0, 0, 0, 0, 0, 0, 0, 0},
+         {0, 0, 0, 0, 0, 0, 0, 0},
+         "CNewMonster"},
     };
     arm({{1, 1}}, {1});
     for (auto& c : cases) {
@@ -188,10 +208,16 @@ TEST_F(PreparationTest, PurchasesAskThroughTheWalletAndDeliverOnOk) {
         const char* want;
     } cases[] = {
         {"grenades", tapAt(supplies + "ImageView_01/Button_01"), "购买5个需要花费 +23", true,
-         [&] { return std::to_string(user().getGrenade()) + " " + text("CGetready", supplies + "ImageView_01/Label_01")->getString(); },
+         [&] {
+             return std::to_string(user().getGrenade()) + " " +
+                    text("CGetready", supplies + "ImageView_01/Label_01")->getString();
+         },
          "7 x7"},
         {"medkits", tapAt(supplies + "ImageView_03/Button_01"), "购买10个需要花费 +34", true,
-         [&] { return std::to_string(user().getkit()) + " " + text("CGetready", supplies + "ImageView_03/Label_01")->getString(); },
+         [&] {
+             return std::to_string(user().getkit()) + " " +
+                    text("CGetready", supplies + "ImageView_03/Label_01")->getString();
+         },
          "12 x12"},
         {"a permanent prop none owned", [this] { tapCell(2); }, "购买1个需要花费 +300", true,
          [this] { return std::to_string(prop(2)) + " " + count(2) + (ticked(2) ? " taken" : ""); }, "1 ∞ taken"},
@@ -287,7 +313,8 @@ TEST_F(PreparationTest, ThePickerOffersTheOwnedGunsOutsideTheSlots) {
     auto placed = [&] {
         std::string s;
         for (auto& [id, cell] : prep->gunCells)
-            if (cell->getPosition() != eng::Vec2(0, 400)) s += std::to_string(id) + "@" + std::to_string(int(cell->getPositionX())) + " ";
+            if (cell->getPosition() != eng::Vec2(0, 400))
+                s += std::to_string(id) + "@" + std::to_string(int(cell->getPositionX())) + " ";
         return s;
     };
     EXPECT_EQ(placed(), "1@0 2@240 3@480 5@720 7@960 ");

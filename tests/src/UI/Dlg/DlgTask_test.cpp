@@ -32,8 +32,10 @@ TEST_F(BriefingTest, EachKindOfLevelIsBriefedAndHandedOn) {
     } cases[] = {
         {"campaign", 5, 0, 5, 1, 5, "Label", "", "300", "2", "map2", 3, 0},
         {"bonus button", 4, 0, 1004, 2, 1004, "Label", "", "500", "1", "map3", 2, 3},
-        {"endless, first run of the day", 9001, 0, 9001, 3, 9001, "BitmapLabel_37", "", "1000/分钟", "1/分钟", "map6", 5, 0},
-        {"endless after three runs", 9001, 3, 9001, 3, 9001, "BitmapLabel_21", "挑战 8", "1000/分钟", "1/分钟", "map6", 5, 0},
+        {"endless, first run of the day", 9001, 0, 9001, 3, 9001, "BitmapLabel_37", "", "1000/分钟", "1/分钟", "map6",
+         5, 0},
+        {"endless after three runs", 9001, 3, 9001, 3, 9001, "BitmapLabel_21", "挑战 8", "1000/分钟", "1/分钟", "map6",
+         5, 0},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.what);
