@@ -1,4 +1,5 @@
-// Loading every design table (target: 5 ms) and settling a battle (target: 50 us).
+// Loading every design table (target: 5 ms), the three level tables (target:
+// 2 ms) and settling a battle (target: 50 us).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -7,6 +8,9 @@
 #include "core/Singleton.hpp"
 #include "data/TotalData.hpp"
 #include "data/data_gunConfig.hpp"
+#include "data/data_raidConfig.hpp"
+#include "data/data_raid_JConfig.hpp"
+#include "data/data_raid_WConfig.hpp"
 #include "engine/engine.hpp"
 #include "manager/GameDataManager.hpp"
 #include "manager/UserManager.hpp"
@@ -19,6 +23,20 @@ static void BM_LoadDesignTables(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LoadDesignTables)->Unit(benchmark::kMicrosecond);
+
+// The campaign, endless and bonus tables with their wave groups, in load order.
+static void BM_LoadLevelTables(benchmark::State& state) {
+    for (auto _ : state) {
+        data_raidConfig::unload();
+        data_raid_WConfig::unload();
+        data_raid_JConfig::unload();
+        data_raidConfig::load();
+        data_raid_WConfig::load();
+        data_raid_JConfig::load();
+        benchmark::DoNotOptimize(data_raidConfigs().size() + data_raid_JConfigs().size() + data_raid_WConfigs().size());
+    }
+}
+BENCHMARK(BM_LoadLevelTables)->Unit(benchmark::kMicrosecond);
 
 // Argument 1: the preference store on disk (its write of the mission
 // progress is part of a settlement), 0: in memory.
@@ -38,8 +56,8 @@ static void BM_Initers(benchmark::State& state) {
         UserManager::instance().init();
         GameDataManager& gdm = GameDataManager::instance();
         gdm.Initer();
-        gdm.setGameConfigDate({.id = 5, .raidScore = {{90, 100}, {75, 89}, {40, 74}, {1, 39}},
-                               .raidRewardDollar = 300, .raidRewardEXP = 120, .raidRewardGold = 2},
+        gdm.setGameConfigDate({.id = 5, .raidRewardDollar = 300, .raidRewardEXP = 120, .raidRewardGold = 2,
+                               .raidScore = {{90, 100}, {75, 89}, {40, 74}, {1, 39}}},
                               RaidKind::Campaign);
         gdm.setReadyDate({0, 0, 0, 0, 0, 10, 11, 0});
         const BattleStats stats{.shots = 420, .hits = 260, .headshots = 61, .bestStreak = 12, .kills = 38, .hp = 74,

@@ -5,6 +5,7 @@
 #include <random>
 
 #include "Dorivuraver.hpp"
+#include "UI/GameUIManager.hpp"
 #include "engine/action.hpp"
 #include "BenchSupport.hpp"
 #include "engine/engine.hpp"
@@ -32,6 +33,31 @@ static void BM_HeadlessStartupToFirstWindow(benchmark::State& state) {
     fs::remove_all(dir);
 }
 BENCHMARK(BM_HeadlessStartupToFirstWindow)->Unit(benchmark::kMillisecond);
+
+// From nothing to the hub "Menu" shown: the start-up, then the main loading
+// screen's frames (one dialog a step, "Menu" first) until it shows the hub.
+static void BM_HeadlessStartupToMenu(benchmark::State& state) {
+    eng::LogCapture quiet;
+    fs::path dir = tempDir("menu");
+    long frames = 0;
+    for (auto _ : state) {
+        eng::Engine engine(options(dir));
+        eng::HeadlessPlatform host(engine);
+        Dorivuraver::run(1);
+        frames = 0;
+        while (!GameUIManager::instance().get_win_status("Menu") && frames < 1000) {
+            host.step();
+            ++frames;
+        }
+        state.PauseTiming();
+        if (!GameUIManager::instance().get_win_status("Menu")) state.SkipWithError("the hub was not shown");
+        Dorivuraver::shutdown();
+        state.ResumeTiming();
+    }
+    state.counters["frames"] = double(frames);
+    fs::remove_all(dir);
+}
+BENCHMARK(BM_HeadlessStartupToMenu)->Unit(benchmark::kMillisecond);
 
 // One frame with 10,000 running actions and 1,000 timers.
 static void BM_FrameWithActionsAndTimers(benchmark::State& state) {

@@ -5,7 +5,9 @@
 #include "engine/engine.hpp"
 #include "manager/UserManager.hpp"
 #include "net/ClientMgr.hpp"
+#include "UI/Dlg/DlgMainUI.hpp"
 #include "UI/GameUIManager.hpp"
+#include "config/Settings.hpp"
 #include "UI/LogServerManager.hpp"
 #include "utils/KeypadMainLayer.hpp"
 #include "utils/RequireEx.hpp"
@@ -27,7 +29,9 @@ GameStateManager::GameStateManager() {
                             LogServerManager::instance().init();
                             KeypadMainLayer::instance().addKeypadMainLayer(LayerManager::instance().get_layer_ui());
                             UserManager::instance().init();
-                            GameUIManager::instance().show_window("CLandingUI");
+                            // --board: the star board's screens instead of the campaign's.
+                            if (Settings::current().getBool("board")) DlgMainUI::openBoard();
+                            else GameUIManager::instance().show_window("CLandingUI");
                         },
                         [] {}};
     states_["combat"] = {[] {}, [] {}};

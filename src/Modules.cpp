@@ -1,5 +1,6 @@
 #include "Modules.hpp"
 
+#include "ClusterBoard.hpp"
 #include "config/ServerConfig.hpp"
 #include "core/GameWorld.hpp"
 #include "data/TotalData.hpp"
@@ -20,12 +21,15 @@ void defineGameModules() {
     });
     RequireEx::define("scripts/UI/LogServerManager", [] { LogServerManager::instance().load(); });
     RequireEx::define("scripts/UI/GameUIManager", [] { GameUIManager::instance().load(); });
+    // The star board is set up once, with the dialog modules.
+    RequireEx::define("scripts/ClusterBoard", [] { ClusterBoard::instance().init(); });
     // The UI module set: the design data, the player state, the log sender and
-    // the window manager with every dialog class, in this order.
+    // the window manager with every dialog class and the star board, in this order.
     RequireEx::define("scripts/UI/__init", [] {
         RequireEx::require("data/TotalData");
         RequireEx::require("scripts/manager/UserManager");
         RequireEx::require("scripts/UI/LogServerManager");
         RequireEx::require("scripts/UI/GameUIManager");
+        RequireEx::require("scripts/ClusterBoard");
     });
 }

@@ -5,12 +5,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <map>
 #include <optional>
+#include <tuple>
 
 #include "Dorivuraver.hpp"
 #include "core/DebugConsole.hpp"
 #include "config/Settings.hpp"
 #include "engine/engine.hpp"
+#include "engine/files.hpp"
 #include "engine/headless.hpp"
 #ifdef DORI_HAVE_DESKTOP
 #include "engine/desktop.hpp"
@@ -34,26 +37,31 @@ fs::path defaultDataDir() {
 int main(int argc, char** argv) {
     CLI::App app{"dorivuraver: a 2D shooting game. Drag the battlefield under the crosshair, hold fire."};
     bool headless = false;
-    std::optional<double> seconds;
+    std::string secondsText, seedText;
     std::string dataDir;
-    std::optional<uint64_t> seed;
     std::vector<std::string> sets;
     std::string window;
     bool fullscreen = false;
     std::string screenshot;
     std::string script;
-    app.add_flag("--headless", headless, "run without a window (also the fallback when no display exists)");
-    app.add_option("--seconds", seconds, "run N seconds of game time, then exit 0")->check(CLI::NonNegativeNumber);
+    app.add_flag("--headless", headless,
+                 "run without a window (also the fallback when no display exists); without --seconds or "
+                 "--script it keeps to the wall clock as a window does");
+    // The numeric flags take their help and range from the settings table.
+    app.add_option("--seconds", secondsText, Settings::describe(Settings::flag("seconds")));
     app.add_option("--data-dir", dataDir, "folder of the saved game (default $XDG_DATA_HOME/dorivuraver)");
-    app.add_option("--seed", seed, "seed of the random source (default: the clock)");
+    app.add_option("--seed", seedText, Settings::describe(Settings::flag("seed")));
     app.add_option("--set", sets, "set a setting: NAME=VALUE (repeatable; see the list below)");
-    app.add_option("--window", window, "window size WxH (default 1136x640)");
+    app.add_option("--window", window, Settings::describe(Settings::flag("window")) + " (default 1136x640)");
     app.add_flag("--fullscreen", fullscreen, "run full screen");
     app.add_option("--screenshot", screenshot, "write a PNG of the last frame before exiting");
     app.add_option("--script", script,
                    "run the debug-console commands of FILE in order, print each answer, then exit "
-                   "(0, or 1 at the first error line)")
-        ->check(CLI::ExistingFile);
+                   "(0, or 1 at the first error line)");
+    // Boolean settings that are flags too (--board).
+    std::map<std::string, bool> flags;
+    for (const SettingDef& d : Settings::table())
+        if (d.flag) app.add_flag(std::string("--") + d.name, flags[d.name], d.help);
     app.footer(Settings::helpText());
     try {
         app.parse(argc, argv);
@@ -64,21 +72,27 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    // Settings: defaults, then the settings file, then --set.
+    // Flags, then settings: defaults, the settings file, then --set. Any
+    // fault here ends the run with a message and code 2.
+    std::optional<double> seconds;
+    std::optional<uint64_t> seed;
+    int winW = 1136, winH = 640;
     try {
-        fs::path file = Settings::defaultFile();
-        if (fs::exists(file)) Settings::current().loadFile(file);
+        if (!secondsText.empty()) seconds = Settings::flagNumber("seconds", secondsText);
+        if (!seedText.empty()) seed = uint64_t(Settings::flagInteger("seed", seedText));
+        if (!window.empty()) std::tie(winW, winH) = Settings::flagSize("window", window);
+        if (!script.empty()) {
+            eng::LineReader probe;
+            std::string why;
+            if (!probe.open(script, 1, kMaxScriptBytes, why)) throw SettingsError("--script " + script + ": " + why);
+        }
+        Settings::current().loadFileIfPresent(Settings::defaultFile());
         for (auto& s : sets) Settings::current().applyOverride(s);
-    } catch (const SettingsError& e) {
+        for (auto& [name, on] : flags)
+            if (on) Settings::current().set(name, "true");
+    } catch (const std::exception& e) {
         std::cerr << "dorivuraver: " << e.what() << "\n";
         return 2;
-    }
-    int winW = 1136, winH = 640;
-    if (!window.empty()) {
-        if (std::sscanf(window.c_str(), "%dx%d", &winW, &winH) != 2 || winW <= 0 || winH <= 0) {
-            std::cerr << "dorivuraver: --window expects WxH, e.g. 1136x640, got '" << window << "'\n";
-            return 2;
-        }
     }
 
     eng::Engine::Options opts;
@@ -110,6 +124,7 @@ int main(int argc, char** argv) {
         Dorivuraver::run(seed);
         if (!script.empty()) code = runScript(*host, script);
         else if (seconds) host->runFor(*seconds);
+        else if (auto* headlessHost = dynamic_cast<eng::HeadlessPlatform*>(host.get())) headlessHost->runRealTime();
         else host->runUntilEnded();
     } catch (const std::exception& e) {
         std::cerr << "dorivuraver: " << e.what() << "\n";

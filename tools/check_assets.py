@@ -52,6 +52,8 @@ DATA_FIELDS = {
     "data_partnerConfig": dict(_GUN_SOUNDS, showImagepng1=_IMG + "head/{}.png"),
     "data_monsterConfig": {"attackSound": _SOUND, "deathSound": _SOUND,
                            "headshotSound1": "sounds/{}.mp3", "headshotSound2": "sounds/{}.mp3"},
+    # The level tables' warning cues: the sound plays, the image is read by nothing.
+    "RaidBuild": {"sound": _SOUND, "image": None},
 }
 
 
@@ -194,6 +196,8 @@ def _resolve_table_name(module, field, value):
     """The asset path of a table value, None when the value names no asset,
     or a message when the name is an asset whose folder is not known."""
     fields = DATA_FIELDS.get(module, {})
+    if field in fields and fields[field] is None:
+        return None  # a field that names a file nothing loads
     pattern = fields.get(field)
     whole = looks_like_asset(value) and "/" not in value
     if pattern is not None:
@@ -206,7 +210,7 @@ def _resolve_table_name(module, field, value):
         return ValueError(f'"{value}" in field {field} of {module}: no folder is known for this field '
                           "(see DATA_FIELDS)")
     # A helper's argument: the module's only folder for whole names, if it has one.
-    folders = {p for p in fields.values() if p.endswith("{}")}
+    folders = {p for p in fields.values() if p is not None and p.endswith("{}")}
     if len(folders) == 1:
         return next(iter(folders)).format(value)
     if not folders:

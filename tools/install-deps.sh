@@ -7,11 +7,11 @@ PACKAGES=(
   build-essential g++ cmake ninja-build pkg-config git
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libfontconfig-dev fonts-wqy-microhei fontconfig
-  nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev libpugixml-dev zlib1g-dev
+  nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev libpugixml-dev zlib1g-dev libzstd-dev
   libboost-dev libcli11-dev
   lame vorbis-tools  # the sound generator's encoders and decoders (tools/gen_sounds.py)
   googletest libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
-  xvfb xauth python3
+  xvfb xauth python3 python3-pil util-linux
 )
 
 missing=()

@@ -1,15 +1,13 @@
 #!/usr/bin/env python3
-"""Writes the UI framework's placeholder pictures and sounds under assets/.
+"""Writes the UI framework's placeholder pictures under assets/.
 
-Pictures are plain shapes in distinct colours (PNG, written with zlib);
-sounds are short tones (WAV data; the game's names keep their .mp3 ending and
-the audio backend reads the data by its content). Run from the repository
-root; files that exist are rewritten.
+Pictures are plain shapes in distinct colours (PNG, written with zlib); the
+sounds come from tools/gen_sounds.py. Run from the repository root; files that
+exist are rewritten.
 """
 import math
 import os
 import struct
-import wave
 import zlib
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
@@ -94,18 +92,6 @@ def star(fill, border):
             if not inside(x, y, pts):
                 return (0, 0, 0, 0)
             return fill if inside(x, y, inner) else border
-        return pixel
-    return make
-
-
-def ring(fill, edge):
-    def make(w, h):
-        r = min(w, h) / 2 - 1
-        def pixel(x, y):
-            d = math.hypot(x - (w - 1) / 2, y - (h - 1) / 2)
-            if d > r or d < r * 0.72:
-                return (0, 0, 0, 0)
-            return edge if d > r - 2 or d < r * 0.72 + 2 else fill
         return pixel
     return make
 
@@ -204,8 +190,6 @@ IMAGES = {
     "CUI/game/ImageView/head/Arrow1.png": (48, 64, chevron((255, 220, 90, 255), 0)),
     "CUI/game/ImageView/head/Arrow2.png": (48, 64, chevron((255, 235, 150, 255), 4)),
     "CUI/game/ImageView/head/Arrow3.png": (48, 64, chevron((255, 250, 210, 255), 8)),
-    # The loading screen's ring, shown by a radial sweep.
-    "CUI/game/ImageView/ImageView34.png": (160, 160, ring((240, 190, 60, 255), (120, 80, 20, 255))),
     # The record card's title badges, one to seven.
     "CUI/game/ImageView/fenxiang/chenghao1.png": (220, 64, badge((90, 110, 130, 255), 1)),
     "CUI/game/ImageView/fenxiang/chenghao2.png": (220, 64, badge((70, 140, 90, 255), 2)),
@@ -218,37 +202,9 @@ IMAGES = {
     "Particles/win_zm.png": (32, 32, None),
 }
 
-SOUNDS = {
-    "sounds/Button.mp3": (880, 0.06),
-    "sounds/buttle.mp3": (660, 0.08),
-    "sounds/Tips.mp3": (1040, 0.12),
-    "sounds/LevelUp.mp3": (523, 0.5),
-    "sounds/FightButtle.mp3": (440, 0.08),
-    "sounds/WeaponButton.mp3": (740, 0.08),
-    "sounds/key.wav": (1200, 0.04),
-}
-
-
-def tone(path, freq, seconds, rate=22050):
-    full = os.path.join(ROOT, path)
-    os.makedirs(os.path.dirname(full), exist_ok=True)
-    n = int(rate * seconds)
-    frames = bytearray()
-    for i in range(n):
-        env = min(1.0, i / 200, (n - i) / 400)
-        frames.extend(struct.pack("<h", int(9000 * env * math.sin(2 * math.pi * freq * i / rate))))
-    with wave.open(full, "wb") as w:
-        w.setnchannels(1)
-        w.setsampwidth(2)
-        w.setframerate(rate)
-        w.writeframes(bytes(frames))
-
-
 def main():
     for path, (w, h, make) in IMAGES.items():
         png(path, w, h, spark(w, h) if make is None else make(w, h))
-    for path, (freq, seconds) in SOUNDS.items():
-        tone(path, freq, seconds)
 
 
 if __name__ == "__main__":

@@ -17,6 +17,8 @@ int64_t SystemClock::now() const {
         .count();
 }
 
+double processorSeconds() { return double(std::clock()) / CLOCKS_PER_SEC; }
+
 int SystemClock::dayOfYear() const { return localTime(now()).tm_yday + 1; }
 
 int ManualClock::dayOfYear() const { return day_ > 0 ? day_ : localTime(t_).tm_yday + 1; }

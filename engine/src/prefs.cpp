@@ -1,9 +1,14 @@
 #include "engine/prefs.hpp"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <functional>
+#include <map>
 
 #include "engine/log.hpp"
 
@@ -13,7 +18,33 @@ namespace fs = std::filesystem;
 
 namespace {
 enum Kind { kInt = 1, kReal = 2, kText = 3 };
+
+bool isDamage(int rc) {
+    int code = rc & 0xff;
+    return code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
 }
+bool isBusy(int rc) {
+    int code = rc & 0xff;
+    return code == SQLITE_BUSY || code == SQLITE_LOCKED;
+}
+
+// Runs a statement that answers rows; each row's first column goes to `row`.
+int eachRow(sqlite3* db, const char* sql, const std::function<void(sqlite3_stmt*)>& row) {
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) row(st);
+    sqlite3_finalize(st);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+std::string text(sqlite3_stmt* st, int col) {
+    const unsigned char* t = sqlite3_column_text(st, col);
+    return t ? std::string(reinterpret_cast<const char*>(t), size_t(sqlite3_column_bytes(st, col))) : std::string();
+}
+
+std::string errnoText(int e) { return std::error_code(e, std::generic_category()).message(); }
+}  // namespace
 
 PreferenceStore::~PreferenceStore() { close(); }
 
@@ -24,60 +55,226 @@ void PreferenceStore::close() {
     get_ = put_ = del_ = nullptr;
     if (db_) sqlite3_close(db_);
     db_ = nullptr;
+    batchDepth_ = 0;
 }
 
 bool PreferenceStore::prepare() { return prepareStore() == Opened::Ok; }
 
 PreferenceStore::Opened PreferenceStore::prepareStore() {
+    auto fail = [&](int rc, const std::string& what) {
+        lastError_ = what.empty() ? std::string(sqlite3_errmsg(db_)) : what;
+        if (isBusy(rc)) return Opened::Busy;
+        if (isDamage(rc)) return Opened::Damaged;
+        return Opened::Failed;
+    };
     // The game is the store's only user while it runs: holding the file lock for
     // the whole run spares two lock round trips per committed write.
+    int rc = sqlite3_exec(db_, "PRAGMA locking_mode=EXCLUSIVE;", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return fail(rc, "");
+    // Nothing is written before the file is known to be a sound store (or empty):
+    // an SQLite file of something else is never written into.
+    bool anyTable = false, ours = false;
+    rc = eachRow(db_, "SELECT name FROM sqlite_schema WHERE type='table'", [&](sqlite3_stmt* st) {
+        anyTable = true;
+        if (text(st, 0) == "preferences") ours = true;
+    });
+    if (rc != SQLITE_OK) return fail(rc, "");
+    if (ours) {
+        bool key = false, value = false;
+        rc = eachRow(db_, "PRAGMA table_info(preferences)", [&](sqlite3_stmt* st) {
+            std::string c = text(st, 1);
+            key = key || c == "key";
+            value = value || c == "value";
+        });
+        if (rc != SQLITE_OK) return fail(rc, "");
+        if (!key || !value) return fail(SQLITE_NOTADB, "its table \"preferences\" lacks the columns key and value");
+    } else if (anyTable) {
+        return fail(SQLITE_NOTADB, "it is an SQLite file of something else (no table \"preferences\")");
+    }
+    std::string check;
+    int checkRows = 0;
+    rc = eachRow(db_, "PRAGMA quick_check", [&](sqlite3_stmt* st) {
+        if (checkRows++ == 0) check = text(st, 0);
+    });
+    if (rc != SQLITE_OK) return fail(rc, std::string("SQLite's quick check finds damage: ") + sqlite3_errmsg(db_));
+    if (checkRows != 1 || check != "ok") return fail(SQLITE_CORRUPT, "SQLite's quick check finds damage: " + check);
+
     const char* schema =
-        "PRAGMA locking_mode=EXCLUSIVE;"
         "PRAGMA journal_mode=WAL;"
         "PRAGMA synchronous=NORMAL;"
         "CREATE TABLE IF NOT EXISTS preferences(key TEXT PRIMARY KEY NOT NULL, value);"
-        "BEGIN EXCLUSIVE; COMMIT;"
-        "SELECT count(*) FROM preferences;";
+        "BEGIN EXCLUSIVE; COMMIT;";
     char* err = nullptr;
-    int rc = sqlite3_exec(db_, schema, nullptr, nullptr, &err);
+    rc = sqlite3_exec(db_, schema, nullptr, nullptr, &err);
     if (rc != SQLITE_OK) {
         std::string e = err ? err : sqlite3_errstr(rc);
         sqlite3_free(err);
-        int code = rc & 0xff;
-        if (code == SQLITE_BUSY || code == SQLITE_LOCKED) return Opened::Busy;
-        log("preference store " + path_.string() + ": " + e);
-        return Opened::Broken;
+        return fail(rc, e);
     }
-    if (sqlite3_prepare_v2(db_, "SELECT value FROM preferences WHERE key=?1", -1, &get_, nullptr) != SQLITE_OK ||
-        sqlite3_prepare_v2(db_, "INSERT INTO preferences(key,value) VALUES(?1,?2) "
-                                "ON CONFLICT(key) DO UPDATE SET value=excluded.value",
-                           -1, &put_, nullptr) != SQLITE_OK ||
-        sqlite3_prepare_v2(db_, "DELETE FROM preferences WHERE key=?1", -1, &del_, nullptr) != SQLITE_OK) {
-        log("preference store " + path_.string() + ": " + sqlite3_errmsg(db_));
-        return Opened::Broken;
-    }
+    if ((rc = sqlite3_prepare_v2(db_, "SELECT value FROM preferences WHERE key=?1", -1, &get_, nullptr)) != SQLITE_OK ||
+        (rc = sqlite3_prepare_v2(db_, "INSERT INTO preferences(key,value) VALUES(?1,?2) "
+                                      "ON CONFLICT(key) DO UPDATE SET value=excluded.value",
+                                 -1, &put_, nullptr)) != SQLITE_OK ||
+        (rc = sqlite3_prepare_v2(db_, "DELETE FROM preferences WHERE key=?1", -1, &del_, nullptr)) != SQLITE_OK)
+        return fail(rc, "");
     return Opened::Ok;
 }
 
 PreferenceStore::Opened PreferenceStore::openFile(const fs::path& file) {
     close();
     path_ = file;
-    if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
-        log("preference store " + file.string() + ": cannot be opened: " + (db_ ? sqlite3_errmsg(db_) : "?"));
+    int rc = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        lastError_ = std::string("cannot be opened: ") + (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
         close();
-        return Opened::Broken;
+        path_.clear();
+        return isDamage(rc) ? Opened::Damaged : Opened::Failed;
     }
     sqlite3_busy_timeout(db_, 2000);
     Opened r = prepareStore();
-    if (r != Opened::Ok) close();
+    if (r != Opened::Ok) {
+        close();
+        path_.clear();
+    }
     return r;
+}
+
+size_t PreferenceStore::copyRowsFrom(const fs::path& file, bool& complete) {
+    complete = false;
+    sqlite3* src = nullptr;
+    // Read only, never creating or changing anything beside the file; a store
+    // in a folder we may not write is read as it stands (immutable).
+    int rc = sqlite3_open_v2(file.c_str(), &src, SQLITE_OPEN_READONLY, nullptr);
+    auto readable = [&] {
+        return rc == SQLITE_OK && sqlite3_exec(src, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr) == SQLITE_OK;
+    };
+    if (!readable()) {
+        sqlite3_close(src);
+        src = nullptr;
+        std::string uri = "file:" + file.string() + "?immutable=1";
+        rc = sqlite3_open_v2(uri.c_str(), &src, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        if (!readable()) {
+            sqlite3_close(src);
+            return 0;
+        }
+    }
+    std::map<std::string, Value> rows;
+    auto take = [&](sqlite3_stmt* st, int k, int v) {
+        std::string key = text(st, k);
+        if (rows.count(key)) return;
+        switch (sqlite3_column_type(st, v)) {
+            case SQLITE_INTEGER: rows[key] = int64_t(sqlite3_column_int64(st, v)); break;
+            case SQLITE_FLOAT: rows[key] = sqlite3_column_double(st, v); break;
+            default: rows[key] = text(st, v);
+        }
+    };
+    int64_t maxRowid = 0;
+    rc = eachRow(src, "SELECT rowid, key, value FROM preferences", [&](sqlite3_stmt* st) {
+        maxRowid = std::max<int64_t>(maxRowid, sqlite3_column_int64(st, 0));
+        take(st, 1, 2);
+    });
+    complete = rc == SQLITE_OK;
+    if (!complete) {
+        // A damaged page ends the scan: look the rows up one by one past it,
+        // by row number and through the key index.
+        sqlite3_stmt* one = nullptr;
+        if (sqlite3_prepare_v2(src, "SELECT key, value FROM preferences WHERE rowid=?1", -1, &one, nullptr) ==
+            SQLITE_OK) {
+            int64_t last = std::min<int64_t>(maxRowid + 10000, 200000);
+            for (int64_t r = 1; r <= last; ++r) {
+                sqlite3_reset(one);
+                sqlite3_bind_int64(one, 1, r);
+                if (sqlite3_step(one) == SQLITE_ROW) take(one, 0, 1);
+            }
+            sqlite3_finalize(one);
+        }
+        std::vector<std::string> keys;
+        eachRow(src, "SELECT key FROM preferences INDEXED BY sqlite_autoindex_preferences_1 ORDER BY key",
+                [&](sqlite3_stmt* st) { keys.push_back(text(st, 0)); });
+        if (sqlite3_prepare_v2(src, "SELECT key, value FROM preferences WHERE key=?1", -1, &one, nullptr) ==
+            SQLITE_OK) {
+            for (auto& k : keys) {
+                if (rows.count(k)) continue;
+                sqlite3_reset(one);
+                sqlite3_bind_text(one, 1, k.data(), int(k.size()), SQLITE_STATIC);
+                if (sqlite3_step(one) == SQLITE_ROW) take(one, 0, 1);
+            }
+            sqlite3_finalize(one);
+        }
+    }
+    sqlite3_close(src);
+    batch([&] {
+        for (auto& [k, v] : rows) {
+            if (auto* i = std::get_if<int64_t>(&v)) setInteger(k, *i);
+            else if (auto* d = std::get_if<double>(&v)) setDouble(k, *d);
+            else if (auto* s = std::get_if<std::string>(&v)) setString(k, *s);
+        }
+    });
+    cache_.clear();
+    return rows.size();
+}
+
+void PreferenceStore::openCopyInMemory(const fs::path* file, const std::string& why) {
+    openInMemory();
+    std::string copy;
+    if (file) {
+        bool complete = false;
+        rowsKept_ = copyRowsFrom(*file, complete);
+        copy = rowsKept_ ? "; this run works on an in-memory copy of its " + std::to_string(rowsKept_) + " saved values" +
+                               (complete ? "" : " (some could not be read)")
+                         : "; none of its values could be read, this run starts from nothing in memory";
+    } else {
+        copy = "; this run keeps its values in memory";
+    }
+    log("preference store " + why + copy + ". Nothing will be saved.");
 }
 
 bool PreferenceStore::open(const fs::path& dir) {
     movedAside_.reset();
+    rowsKept_ = 0;
     std::error_code ec;
-    fs::create_directories(dir, ec);
     fs::path file = dir / "prefs.sqlite3";
+    fs::create_directories(dir, ec);
+    if (ec) {
+        openCopyInMemory(nullptr, "folder " + dir.string() + " cannot be made (" + ec.message() + ")");
+        return false;
+    }
+    // SQLite refuses a path longer than its limit; say so rather than "cannot open".
+    std::string full = fs::absolute(file, ec).string();
+    sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+    if (vfs && full.size() + 8 >= size_t(vfs->mxPathname)) {
+        openCopyInMemory(nullptr, file.string() + ": its path is " + std::to_string(full.size()) +
+                                      " characters long, and SQLite takes paths of at most " +
+                                      std::to_string(vfs->mxPathname - 9) + " for a store; choose a shorter data folder");
+        return false;
+    }
+    auto status = fs::symlink_status(file, ec);
+    bool exists = !ec && fs::exists(status);
+    if (ec && ec != std::errc::no_such_file_or_directory) {
+        openCopyInMemory(nullptr, file.string() + " cannot be reached (" + ec.message() + "); it is left as it is");
+        return false;
+    }
+    if (exists) {
+        fs::file_status target = fs::status(file, ec);
+        if (ec || !fs::is_regular_file(target)) {
+            openCopyInMemory(nullptr, file.string() + " is not a file" + (ec ? " (" + ec.message() + ")" : std::string()) +
+                                          "; it is left as it is");
+            return false;
+        }
+        if (::access(file.c_str(), R_OK) != 0) {
+            openCopyInMemory(nullptr, file.string() + " cannot be read (" + errnoText(errno) + "); it is left as it is");
+            return false;
+        }
+        if (::access(file.c_str(), W_OK) != 0) {
+            openCopyInMemory(&file, file.string() + " cannot be written (" + errnoText(errno) + "); it is left as it is");
+            return false;
+        }
+        if (::access(dir.c_str(), W_OK | X_OK) != 0) {
+            openCopyInMemory(&file, file.string() + ": its folder cannot be written (" + errnoText(errno) +
+                                        "); the store is left as it is");
+            return false;
+        }
+    }
     Opened first = openFile(file);
     if (first == Opened::Ok) return true;
     if (first == Opened::Busy) {
@@ -87,33 +284,43 @@ bool PreferenceStore::open(const fs::path& dir) {
         openInMemory();
         return false;
     }
-    if (fs::exists(file, ec)) {
-        // Keep the broken file for the player (never overwrite or delete it).
-        auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
-                         std::chrono::system_clock::now().time_since_epoch())
-                         .count();
-        fs::path aside = dir / ("prefs.sqlite3.broken-" + std::to_string(stamp));
-        for (int n = 1; fs::exists(aside, ec); ++n)
-            aside = dir / ("prefs.sqlite3.broken-" + std::to_string(stamp) + "-" + std::to_string(n));
-        fs::rename(file, aside, ec);
-        if (ec) {
-            log("preference store " + file.string() + " is not a valid store and could not be moved aside (" +
-                ec.message() + "); this run keeps its settings in memory");
-            openInMemory();
-            return false;
-        }
-        for (const char* side : {"-wal", "-shm"}) {
-            fs::path p = file.string() + side;
-            if (fs::exists(p, ec)) fs::rename(p, aside.string() + side, ec);
-        }
-        movedAside_ = aside;
-        log("preference store " + file.string() + " is not a valid store; moved aside to " + aside.string() +
-            " and started a new one");
-        if (openFile(file) == Opened::Ok) return true;
+    if (first == Opened::Failed || !fs::exists(file, ec)) {
+        // An I/O or permission fault is no damage: the file stays where it is.
+        std::string why = lastError_;
+        if (exists) openCopyInMemory(&file, file.string() + " cannot be used (" + why + "); it is left as it is");
+        else openCopyInMemory(nullptr, file.string() + " cannot be made (" + why + ")");
+        return false;
     }
-    log("preference store " + file.string() + ": no store could be opened; this run keeps its settings in memory");
-    openInMemory();
-    return false;
+    // Damaged, or no store of ours: keep it for the player (never overwrite or delete it).
+    std::string why = lastError_;
+    auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
+                     std::chrono::system_clock::now().time_since_epoch())
+                     .count();
+    fs::path aside = dir / ("prefs.sqlite3.broken-" + std::to_string(stamp));
+    for (int n = 1; fs::exists(aside, ec); ++n)
+        aside = dir / ("prefs.sqlite3.broken-" + std::to_string(stamp) + "-" + std::to_string(n));
+    fs::rename(file, aside, ec);
+    if (ec) {
+        openCopyInMemory(&file, file.string() + " is not a valid store (" + why + ") and could not be moved aside (" +
+                                    ec.message() + ")");
+        return false;
+    }
+    for (const char* side : {"-wal", "-shm"}) {
+        fs::path p = file.string() + side;
+        if (fs::exists(p, ec)) fs::rename(p, aside.string() + side, ec);
+    }
+    movedAside_ = aside;
+    if (openFile(file) != Opened::Ok) {
+        openCopyInMemory(&aside, file.string() + " is not a valid store (" + why + "); moved aside to " +
+                                     aside.string() + ", but no new store could be started (" + lastError_ + ")");
+        return false;
+    }
+    bool complete = false;
+    rowsKept_ = copyRowsFrom(aside, complete);
+    log("preference store " + file.string() + " is not a valid store (" + why + "); moved aside to " + aside.string() +
+        " and started a new one holding the " + std::to_string(rowsKept_) + " values that could still be read" +
+        (complete ? "" : " (some could not be read)"));
+    return true;
 }
 
 void PreferenceStore::openInMemory() {
@@ -166,8 +373,14 @@ bool PreferenceStore::getBool(const std::string& key, bool def) {
 int64_t PreferenceStore::getInteger(const std::string& key, int64_t def) {
     const Value& v = read(key);
     if (auto* i = std::get_if<int64_t>(&v)) return *i;
-    if (auto* d = std::get_if<double>(&v)) return int64_t(*d);
-    if (auto* s = std::get_if<std::string>(&v)) return std::strtoll(s->c_str(), nullptr, 10);
+    if (auto* d = std::get_if<double>(&v)) {
+        if (std::isnan(*d)) return def;
+        // 2^63 is exact in a double; anything from there on saturates.
+        if (*d >= 9223372036854775808.0) return INT64_MAX;
+        if (*d < -9223372036854775808.0) return INT64_MIN;
+        return int64_t(*d);
+    }
+    if (auto* s = std::get_if<std::string>(&v)) return std::strtoll(s->c_str(), nullptr, 10);  // saturates
     return def;
 }
 
@@ -201,10 +414,17 @@ void PreferenceStore::write(const std::string& key, int kind, int64_t i, double 
     int rc = sqlite3_step(put_);
     sqlite3_reset(put_);
     if (rc != SQLITE_DONE) {
-        log("preference store " + path_.string() + ": write of '" + key + "' failed: " + sqlite3_errmsg(db_));
+        // One line for the first failure of a run of them, not one per write.
+        if (failedWrites_++ == 0)
+            log("preference store " + path_.string() + ": write of '" + key + "' failed: " + sqlite3_errmsg(db_) +
+                " (later failures are counted, not logged)");
         cache_.erase(key);  // read it back from the store next time
         return;
     }
+    if (failedWrites_ > 1)
+        log("preference store " + path_.string() + ": writes work again after " + std::to_string(failedWrites_) +
+            " failed");
+    failedWrites_ = 0;
     if (kind == kInt) cache_[key] = i;
     else if (kind == kReal) cache_[key] = d;
     else cache_[key] = *s;

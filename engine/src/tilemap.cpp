@@ -1,9 +1,12 @@
 #include "engine/tilemap.hpp"
 
 #include <pugixml.hpp>
+#include <zlib.h>
+#include <zstd.h>
 
 #include <algorithm>
 #include <charconv>
+#include <climits>
 #include <filesystem>
 
 #include "engine/director.hpp"
@@ -55,11 +58,35 @@ struct TMXParser {
 
     [[noreturn]] void fail(const std::string& why) const { throw TileMapError(path, why); }
 
-    std::string resolve(const std::string& rel) const {
+    // A file named by the map, relative to `from`; it must stay inside the asset folders.
+    std::string resolve(const std::string& rel, const std::string& from, const std::string& where) const {
         namespace fs = std::filesystem;
-        fs::path p(rel);
-        if (p.is_absolute()) return p.lexically_normal().generic_string();
-        return (fs::path(path).parent_path() / p).lexically_normal().generic_string();
+        std::string p = (fs::path(from).parent_path() / rel).lexically_normal().generic_string();
+        if (fs::path(rel).is_absolute() || !FileUtils::staysInside(p))
+            fail(where + ": '" + rel + "' lies outside the asset folders");
+        return p;
+    }
+
+    // pugixml reads any depth; our readers walk a map a few levels deep, so a
+    // deeper document is no map of ours.
+    void checkDepth(const pugi::xml_document& doc, const std::string& file) const {
+        int depth = 0;
+        pugi::xml_node n = doc.first_child();
+        while (n) {
+            if (depth + 1 > kMaxTileMapDepth)
+                fail("'" + file + "' nests elements " + std::to_string(depth + 1) + " levels deep, more than the " +
+                     std::to_string(kMaxTileMapDepth) + " allowed");
+            if (n.first_child()) {
+                n = n.first_child();
+                ++depth;
+                continue;
+            }
+            while (n && !n.next_sibling()) {
+                n = n.parent();
+                --depth;
+            }
+            if (n) n = n.next_sibling();
+        }
     }
 
     static bool parseInt(std::string_view s, long long& out) {
@@ -114,9 +141,7 @@ struct TMXParser {
             std::string src = img.attribute("source").value();
             if (src.empty()) fail(where + ": image without a source");
             // Relative to the file that names it (the map or the .tsx).
-            namespace fs = std::filesystem;
-            fs::path base = fs::path(file).parent_path();
-            ts.imagePath = fs::path(src).is_absolute() ? src : (base / src).lexically_normal().generic_string();
+            ts.imagePath = resolve(src, file, where);
             ts.imageSize = Size(float(intAttr(img, "width", where, false)), float(intAttr(img, "height", where, false)));
             if (ts.columns == 0 && ts.imageSize.width > 0) {
                 float step = ts.tileSize.width + ts.spacing;
@@ -132,13 +157,14 @@ struct TMXParser {
     }
 
     void readExternalTileset(const std::string& source, TMXTileset& ts) const {
-        std::string file = resolve(source);
+        std::string file = resolve(source, path, "a tileset");
         auto text = Engine::hasCurrent() ? engine().files().readText(file) : std::nullopt;
         if (!text) fail("tileset file '" + file + "' not found");
         pugi::xml_document doc;
         auto res = doc.load_buffer(text->data(), text->size());
         if (!res) fail("tileset file '" + file + "': XML error at offset " + std::to_string(res.offset) + ": " +
                        res.description());
+        checkDepth(doc, file);
         auto root = doc.child("tileset");
         if (!root) fail("tileset file '" + file + "' holds no tileset");
         readTileset(root, ts, file);
@@ -153,8 +179,9 @@ struct TMXParser {
         return -1;
     }
 
-    std::vector<uint32_t> decodeBase64(std::string_view text, const std::string& where) const {
+    std::vector<uint8_t> decodeBase64(std::string_view text, const std::string& where) const {
         std::vector<uint8_t> bytes;
+        bytes.reserve(text.size() / 4 * 3);
         uint32_t acc = 0;
         int bits = 0;
         bool ended = false;
@@ -171,11 +198,85 @@ struct TMXParser {
                 acc &= (1u << bits) - 1;
             }
         }
+        return bytes;
+    }
+
+    // Little-endian 32-bit tile numbers.
+    std::vector<uint32_t> tilesFromBytes(const std::vector<uint8_t>& bytes, const std::string& where) const {
         if (bytes.size() % 4 != 0) fail(where + ": base64 data is not a whole number of tiles");
         std::vector<uint32_t> out(bytes.size() / 4);
         for (size_t i = 0; i < out.size(); ++i)
             out[i] = uint32_t(bytes[4 * i]) | uint32_t(bytes[4 * i + 1]) << 8 | uint32_t(bytes[4 * i + 2]) << 16 |
                      uint32_t(bytes[4 * i + 3]) << 24;
+        return out;
+    }
+
+    // Compressed layer data must inflate to exactly the layer's tiles; the
+    // output never grows past one byte more than that, whatever the input
+    // claims, so a small file cannot make the reader take a lot of memory.
+    std::vector<uint8_t> decompress(const std::vector<uint8_t>& in, const std::string& compression, size_t want,
+                                    const std::string& where, const std::string& tiles) const {
+        const size_t cap = want + 1;
+        const size_t chunk = 64 * 1024;
+        std::vector<uint8_t> out;
+        auto tooMuch = [&] {
+            fail(where + ": " + compression + " data inflates to more than the " + std::to_string(want) +
+                 " bytes of " + tiles + " tiles");
+        };
+        auto tooLittle = [&] {
+            fail(where + ": " + compression + " data inflates to " + std::to_string(out.size()) + " bytes, " + tiles +
+                 " tiles need " + std::to_string(want));
+        };
+        if (in.size() > UINT_MAX) fail(where + " is too large");
+        if (compression == "zlib" || compression == "gzip") {
+            z_stream z{};
+            if (inflateInit2(&z, compression == "gzip" ? 16 + MAX_WBITS : MAX_WBITS) != Z_OK)
+                fail(where + ": cannot start inflating " + compression + " data");
+            z.next_in = const_cast<Bytef*>(in.data());
+            z.avail_in = uInt(in.size());
+            int rc = Z_OK;
+            std::string corrupt;
+            while (out.size() < cap) {
+                size_t have = out.size();
+                out.resize(std::min(cap, have + chunk));
+                z.next_out = out.data() + have;
+                z.avail_out = uInt(out.size() - have);
+                rc = inflate(&z, Z_NO_FLUSH);
+                out.resize(out.size() - z.avail_out);
+                if (rc == Z_STREAM_END || (rc == Z_BUF_ERROR && z.avail_in == 0)) break;
+                if (rc != Z_OK && rc != Z_BUF_ERROR) {
+                    corrupt = z.msg ? z.msg : "not " + compression + " data";
+                    break;
+                }
+            }
+            size_t left = z.avail_in;
+            inflateEnd(&z);
+            if (!corrupt.empty()) fail(where + ": " + compression + " data is corrupt (" + corrupt + ")");
+            if (out.size() > want) tooMuch();
+            if (rc != Z_STREAM_END) fail(where + ": " + compression + " data ends before its stream does");
+            if (left != 0) fail(where + ": bytes follow the end of the " + compression + " stream");
+        } else if (compression == "zstd") {
+            std::unique_ptr<ZSTD_DStream, size_t (*)(ZSTD_DStream*)> z(ZSTD_createDStream(), ZSTD_freeDStream);
+            if (!z || ZSTD_isError(ZSTD_initDStream(z.get()))) fail(where + ": cannot start reading zstd data");
+            ZSTD_inBuffer src{in.data(), in.size(), 0};
+            size_t rc = 1;  // 0 once a frame is complete
+            while (src.pos < src.size || rc != 0) {
+                size_t have = out.size();
+                if (have >= cap) break;
+                out.resize(std::min(cap, have + chunk));
+                ZSTD_outBuffer dst{out.data(), out.size(), have};
+                size_t before = src.pos;
+                rc = ZSTD_decompressStream(z.get(), &dst, &src);
+                out.resize(dst.pos);
+                if (ZSTD_isError(rc)) fail(where + ": zstd data is corrupt (" + ZSTD_getErrorName(rc) + ")");
+                if (rc != 0 && src.pos == src.size && dst.pos == have && before == src.pos)
+                    fail(where + ": zstd data ends before its frame does");
+            }
+            if (out.size() > want) tooMuch();
+        } else {
+            fail(where + ": unknown layer data compression '" + compression + "'");
+        }
+        if (out.size() != want) tooLittle();
         return out;
     }
 
@@ -212,13 +313,21 @@ struct TMXParser {
         if (!data) fail(where + " has no data");
         if (data.child("chunk")) fail(where + ": chunked (infinite) layer data is not supported");
         std::string compression = data.attribute("compression").value();
-        if (!compression.empty()) fail(where + ": compressed layer data ('" + compression + "') is not supported");
         std::string encoding = data.attribute("encoding").value();
+        if (!compression.empty() && encoding != "base64")
+            fail(where + ": " + compression + "-compressed layer data must be base64 text");
         std::vector<uint32_t> raw;
         if (encoding == "csv") {
             raw = decodeCsv(data.text().get(), where);
         } else if (encoding == "base64") {
-            raw = decodeBase64(data.text().get(), where);
+            std::vector<uint8_t> bytes = decodeBase64(data.text().get(), where);
+            if (!compression.empty()) {
+                size_t tiles = size_t(l.width) * size_t(l.height);
+                if (tiles > SIZE_MAX / 8) fail(where + " is too large");
+                bytes = decompress(bytes, compression, tiles * 4, where,
+                                   std::to_string(l.width) + " x " + std::to_string(l.height));
+            }
+            raw = tilesFromBytes(bytes, where);
         } else if (encoding.empty()) {
             for (auto t : data.children("tile")) {
                 long long v = 0;
@@ -251,6 +360,7 @@ struct TMXParser {
         pugi::xml_document doc;
         auto res = doc.load_buffer(xml.data(), xml.size());
         if (!res) fail("XML error at offset " + std::to_string(res.offset) + ": " + res.description());
+        checkDepth(doc, path);
         auto root = doc.document_element();
         if (std::string(root.name()) != "map")
             fail("not a TMX map (the root element is '" + std::string(root.name()) + "')");

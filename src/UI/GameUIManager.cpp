@@ -36,6 +36,10 @@ const std::vector<WindowSpec>& GameUIManager::registry() {
         {"buyView", "DlgBuyPro", "CUI/game/BuyView.json", {0, 0, 0, 100}},
         {"CPromptBox", "DlgPromptBox", "CUI/game/PromptBox.json", {0, 0, 0, 100}},
         {"mbad", "Dlgbad", "CUI/bad.json", {0, 0, 0, 100}},
+        {"Game", "DlgStarGame", "CUI/game/StarGame.json", {0, 0, 0, 0}},
+        {"mainUI", "DlgMainUI", "CUI/game/MainUI.json", {0, 0, 0, 255}},
+        // A settings dialog of its own that nothing in the game opens.
+        {"CSetrer", "DlgSetter", "CUI/game/Setter.json", {255, 255, 255, 0}},
     };
     return rows;
 }

@@ -3,6 +3,8 @@
 #include "manager/GameCom.hpp"
 
 #include "UI/Dlg/DlgGuide.hpp"
+#include "UI/Dlg/DlgMenu.hpp"
+#include "UI/GameUIManager.hpp"
 #include "core/ResMgr.hpp"
 #include "data/data_gunConfig.hpp"
 #include "data/data_itemConfig.hpp"
@@ -45,8 +47,9 @@ UiSeams::UiSeams() {
     setDiaFirst = [](bool on) { UserManager::instance().setDiaFirst(on); };
     Goldmode = [](int kind, long long amount) { return GameCom::instance().Goldmode(kind, amount); };
     addProp = [](int id, long long count) { GameCom::instance().addProp(id, count); };
-    menuSetFont = [] {};
-    wqSetShowId = [](int gun) { eng::log("CWq not built: setShowId " + std::to_string(gun)); };
+    menuSetFont = [] {
+        if (auto menu = GameUIManager::instance().find_window_as<DlgMenu>("Menu")) menu->setFont();
+    };
     uiFrame = [](const std::string& atlas, const std::string& key) -> eng::SpriteFramePtr {
         try {
             return ResMgr::instance().GetUIFrame(atlas, key);

@@ -1,9 +1,7 @@
 #pragma once
 // What the UI framework calls outside itself, as replaceable hooks: the
 // design tables, the player state, the usage log, the tutorial check, the
-// wallet and the hub menu. Tests install their own. NOTE: a seam for the hub
-// menu's setFont and the weapons screen's setShowId: their defaults stand in
-// until those screens land.
+// wallet and the hub menu. Tests install their own.
 #include <array>
 #include <functional>
 #include <optional>
@@ -50,10 +48,8 @@ public:
     // A spend through the wallet without a callback; true when paid.
     std::function<bool(int kind, long long amount)> Goldmode;
     std::function<void(int id, long long count)> addProp;
-    // setFont of the hub menu's dialog.
+    // setFont of the hub "Menu" (nothing before the hub is made).
     std::function<void()> menuSetFont;
-    // setShowId of the weapons screen "CWq": the gun it opens on.
-    std::function<void(int gunId)> wqSetShowId;
     // GetUIFrame of the resource loader: a frame of a UI atlas.
     std::function<eng::SpriteFramePtr(const std::string& atlas, const std::string& key)> uiFrame;
 };

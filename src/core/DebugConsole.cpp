@@ -8,12 +8,13 @@
 
 #include "GameStateManager.hpp"
 #include "engine/engine.hpp"
+#include "engine/files.hpp"
 #include "engine/host.hpp"
 #include "engine/lifetime.hpp"
 
 namespace {
 
-constexpr size_t kMaxLine = 1024;
+constexpr size_t kMaxLine = kMaxScriptLine;
 constexpr size_t kMaxName = 64;
 constexpr size_t kMaxKey = 128;
 constexpr double kMaxWait = 3600;
@@ -32,6 +33,13 @@ struct Pending {
 struct State {
     eng::FrameHost* host = nullptr;
     bool stepping = false;
+    // Game time asked for by timed commands and not yet run (it may be below
+    // zero after a drag rounded up to a whole frame).
+    double owed = 0;
+    // The remote console's: the game time its last wait ends at, and the
+    // frame in which it ended.
+    double waitUntil = 0;
+    uint64_t waitFrame = UINT64_MAX;
     DebugConsole::Windows windows;
     // The remote console's queue (commands from inside the loop).
     std::deque<Pending> queue;
@@ -284,6 +292,8 @@ std::string instant(const Command& c) {
         auto at = w.widgetCentre(c.s1, c.s2);
         if (!at) return "error: tap: no widget " + c.s2 + " in a shown window " + c.s1;
         eng::Size win = eng::director().getWinSize();
+        if (!std::isfinite(at->x) || !std::isfinite(at->y))
+            return "error: tap: " + c.s1 + " " + c.s2 + " is off the screen (it has no finite position)";
         if (at->x < 0 || at->y < 0 || at->x > win.width || at->y > win.height)
             return "error: tap: " + c.s1 + " " + c.s2 + " is off the screen at " + num(at->x) + " " + num(at->y) +
                    " (still moving in?)";
@@ -312,11 +322,17 @@ std::string stepped(const Command& c) {
         ~Reset() { st().stepping = false; }
     } reset;
     auto& d = eng::director();
+    const double frame = s.host->frameTime();
+    s.owed += c.seconds;
     if (c.name == "wait") {
-        s.host->runFor(c.seconds);
+        // Whole frames of what is owed; the rest is kept for the next command.
+        long frames = long(std::floor(s.owed / frame + 1e-6));
+        if (frames > 0) s.host->runFor(double(frames) * frame);
+        s.owed -= double(frames) * frame;
     } else {
         touch(eng::TouchPhase::Began, c.a);
-        long frames = std::max(1L, long(std::lround(c.seconds / s.host->frameTime())));
+        long frames = std::max(1L, long(std::lround(s.owed / frame)));
+        s.owed -= double(frames) * frame;
         for (long i = 1; i <= frames && !d.isEnded(); ++i) {
             s.host->step();
             touch(eng::TouchPhase::Moved, lerp(c.a, c.b, double(i) / double(frames)));
@@ -352,7 +368,29 @@ void startTimed(const Command& c, DebugConsole::Reply reply) {
     s.engineLife = eng::engineLifetime();
     auto& sched = eng::director().getScheduler();
     if (c.name == "wait") {
-        s.schedule = sched.schedule([c, reply](float) { finishTimed(timedAnswer(c), reply); }, c.seconds);
+        // Waits add up in game time: each ends when the game reaches the end of
+        // the one before plus its own length, so short waits are not rounded up
+        // to a frame each.
+        auto& d = eng::director();
+        const double now = d.totalTime();
+        // A wait queued behind one that ended this frame starts where that one ended.
+        const double base = s.waitFrame == d.frameCount() ? s.waitUntil : now;
+        s.waitUntil = base + c.seconds;
+        if (s.waitUntil <= now + 1e-9) {
+            s.waitFrame = d.frameCount();
+            s.busy = false;
+            if (reply) reply(timedAnswer(c));
+            return;
+        }
+        const double until = s.waitUntil;
+        s.schedule = sched.schedule(
+            [c, reply, until](float) {
+                auto& dir = eng::director();
+                if (dir.totalTime() + 1e-9 < until) return;
+                st().waitFrame = dir.frameCount();
+                finishTimed(timedAnswer(c), reply);
+            },
+            0);
         return;
     }
     touch(eng::TouchPhase::Began, c.a);
@@ -418,6 +456,8 @@ std::string DebugConsole::execute(const std::string& line) {
 
 void DebugConsole::submit(const std::string& line, Reply reply) {
     auto& s = st();
+    // The chain of waits belongs to the engine it ran on.
+    if (s.engineLife.expired()) s.waitFrame = UINT64_MAX;
     // A queue left from an engine that has gone is dropped with it.
     if (s.busy && s.engineLife.expired()) {
         s.busy = false;
@@ -439,20 +479,30 @@ void DebugConsole::setHost(eng::FrameHost* host) { st().host = host; }
 void DebugConsole::setWindows(Windows w) { st().windows = std::move(w); }
 
 int runScript(eng::FrameHost& host, const std::string& file) {
-    std::ifstream in(file);
-    if (!in) {
-        std::cout << "error: the script " << file << " cannot be read" << std::endl;
+    eng::LineReader in;
+    std::string why;
+    if (!in.open(file, kMaxLine, kMaxScriptBytes, why)) {
+        std::cout << "error: the script " << file << " cannot be read: " << why << std::endl;
         return 1;
     }
     DebugConsole::setHost(&host);
+    st().owed = 0;
     struct Reset {
         ~Reset() { DebugConsole::setHost(nullptr); }
     } reset;
     std::string line;
     int n = 0;
-    while (std::getline(in, line)) {
+    for (;;) {
+        auto got = in.next(line, why);
+        if (got == eng::LineReader::Got::End) break;
         ++n;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (got == eng::LineReader::Got::Error) {
+            std::cout << "error: the script " << file << ": line " << n << ": " << why << std::endl;
+            std::cerr << "the script " << file << " stopped at line " << n << std::endl;
+            return 1;
+        }
+        // An editor's byte-order mark is no part of the first command.
+        if (n == 1 && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
         auto w = words(line);
         if (w.empty() || w[0][0] == '#') continue;
         std::string answer = DebugConsole::execute(line);

@@ -65,8 +65,16 @@ public:
     static void setWindows(Windows w);
 };
 
+// A script is a regular file of at most this many bytes, lines of at most
+// kMaxScriptLine characters; a FIFO or device is refused.
+inline constexpr size_t kMaxScriptBytes = 16u << 20;
+inline constexpr size_t kMaxScriptLine = 1024;
+
 // Runs a file of console commands in order, one a line (blank lines and lines
-// starting with "#" are skipped), printing each answer to standard output.
-// Returns 1 at the first error line (or when the file cannot be read), else 0;
-// "quit" ends the run there.
+// starting with "#" are skipped; a byte-order mark before the first is
+// ignored), printing each answer to standard output. Returns 1 at the first
+// error line (or when the file cannot be read, or a line is too long), else
+// 0; "quit" ends the run there. Waits add up: the game time of the run is
+// the sum of its waits, to the frame (a wait shorter than a frame is owed,
+// not dropped).
 int runScript(eng::FrameHost& host, const std::string& file);

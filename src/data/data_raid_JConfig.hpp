@@ -1,6 +1,6 @@
 #pragma once
-// The bonus levels (a campaign id + 1000).
-// NOTE: a seam until the level tables land: the module registers no level yet.
+// The bonus levels: one behind each campaign button of raidType 4, under the
+// campaign id + 1000.
 #include "data/DataTable.hpp"
 #include "data/data_raidConfig.hpp"
 
@@ -10,4 +10,6 @@ void raid_JConfig(RaidConfig record);
 namespace data_raid_JConfig {
 void load();
 void unload();
+// The bonus table's own groups, bound by name.
+const WaveGroupTable& waveGroups();
 }  // namespace data_raid_JConfig

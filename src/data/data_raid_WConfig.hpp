@@ -1,6 +1,5 @@
 #pragma once
-// The endless stage (id 9001).
-// NOTE: a seam until the level tables land: the module registers no level yet.
+// The endless stage: records 9001 to 9006, of which only 9001 is played.
 #include "data/DataTable.hpp"
 #include "data/data_raidConfig.hpp"
 
@@ -10,4 +9,6 @@ void raid_WConfig(RaidConfig record);
 namespace data_raid_WConfig {
 void load();
 void unload();
+// The endless table's own groups, bound by name.
+const WaveGroupTable& waveGroups();
 }  // namespace data_raid_WConfig

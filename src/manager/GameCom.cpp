@@ -27,8 +27,11 @@ int64_t balanceOf(int currency) { return currency == 1 ? user().getMoney() : use
 
 void storeBalance(int currency, int64_t v) {
     if (currency == 1) {
-        user().setMoney(v);
-        reportPlayerStat(kDollarBalanceRow, v);
+        // The balance and its usage event go to the store together.
+        user().batch([&] {
+            user().setMoney(v);
+            reportPlayerStat(kDollarBalanceRow, v);
+        });
     } else {
         user().setGold(v);
     }
@@ -76,7 +79,7 @@ std::string packLabel(int kind) {
 
 // Counts of a design figure: whole or near-whole in decimal, so a binary
 // rounding just below must not lose a unit.
-int64_t wholeOf(double x) { return static_cast<int64_t>(std::floor(x + 1e-9)); }
+int64_t wholeOf(double x) { return UserManager::wholeAmount(std::floor(x + 1e-9)); }
 
 }  // namespace
 
@@ -132,25 +135,28 @@ void GameCom::setGoldes(int kind, int64_t amount, Callback cb, const std::string
 
 void GameCom::GetGold(int kind, int64_t amount) {
     if (kind == 1) {
-        const int64_t v = user().getMoney() + amount;
-        reportPlayerStat(kDollarBalanceRow, v);
-        user().setMoney(v);
+        const int64_t v = UserManager::addAmount(user().getMoney(), amount, "dollars");
+        // The balance and its usage event go to the store together.
+        user().batch([&] {
+            reportPlayerStat(kDollarBalanceRow, v);
+            user().setMoney(v);
+        });
     } else if (kind == 2) {
-        user().setGold(user().getGold() + amount);
+        user().setGold(UserManager::addAmount(user().getGold(), amount, "gold bricks"));
     }
 }
 
 void GameCom::Prop(int kind, int64_t count) {
-    if (kind == 3) user().setkit(user().getkit() + count);
-    else if (kind == 4) user().setGrenade(user().getGrenade() + count);
+    if (kind == 3) user().setkit(UserManager::addAmount(user().getkit(), count, "medkits"));
+    else if (kind == 4) user().setGrenade(UserManager::addAmount(user().getGrenade(), count, "grenades"));
 }
 
 void GameCom::addProp(int id, int64_t count) {
     switch (id) {
-        case 1: user().setMoney(user().getMoney() + count); return;
-        case 2: user().setGold(user().getGold() + count); return;
-        case 3: user().setkit(user().getkit() + count); return;
-        case 4: user().setGrenade(user().getGrenade() + count); return;
+        case 1: user().setMoney(UserManager::addAmount(user().getMoney(), count, "dollars")); return;
+        case 2: user().setGold(UserManager::addAmount(user().getGold(), count, "gold bricks")); return;
+        case 3: user().setkit(UserManager::addAmount(user().getkit(), count, "medkits")); return;
+        case 4: user().setGrenade(UserManager::addAmount(user().getGrenade(), count, "grenades")); return;
         default: break;
     }
     if (id < 5 || id > 12) {
@@ -162,15 +168,27 @@ void GameCom::addProp(int id, int64_t count) {
     const std::size_t slot = static_cast<std::size_t>(id - 4);
     // A list saved shorter than the eight slots reads 0 for the slots it lacks.
     if (props.size() < slot) props.resize(slot, 0);
-    props[slot - 1] = static_cast<int>(props[slot - 1] + count);
+    props[slot - 1] = UserManager::addListValue(props[slot - 1], count, "props");
     user().setProps(props);
 }
 
-void GameCom::BuyGold() { user().setGold(user().getGold() + 10); }
+void GameCom::BuyGold() { user().setGold(UserManager::addAmount(user().getGold(), 10, "gold bricks")); }
+
+void GameCom::creditAll(const std::vector<std::pair<int, int64_t>>& items) {
+    user().batch([&] {
+        for (auto& [id, count] : items) addProp(id, count);
+    });
+}
 
 GameCom::CreditedRewards GameCom::creditRewards(const RewardList& rewards) {
+    CreditedRewards out;
+    user().batch([&] { out = creditRewardsNow(rewards); });
+    return out;
+}
+
+GameCom::CreditedRewards GameCom::creditRewardsNow(const RewardList& rewards) {
     std::map<int, int64_t> summed;
-    for (const RewardEntry& e : rewards) summed[e.id] += e.count;
+    for (const RewardEntry& e : rewards) summed[e.id] = UserManager::addAmount(summed[e.id], e.count, "reward counts");
 
     CreditedRewards out;
     UserManager::IntList bullets;
@@ -206,7 +224,9 @@ GameCom::CreditedRewards GameCom::creditRewards(const RewardList& rewards) {
             }
             const std::size_t slot = static_cast<std::size_t>(gun->id);
             if (bullets.size() < slot) bullets.resize(slot, 0);
-            bullets[slot - 1] = static_cast<int>(bullets[slot - 1] + static_cast<int64_t>(gun->bulletPack) * count);
+            const int64_t rounds = count > UserManager::kAmountLimit / 1000 ? UserManager::kAmountLimit
+                                                                             : int64_t(gun->bulletPack) * count;
+            bullets[slot - 1] = UserManager::addListValue(bullets[slot - 1], rounds, "reserve ammunition");
             bulletsChanged = true;
             out.clips.push_back({item, count});
         } else {

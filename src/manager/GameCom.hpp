@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/Singleton.hpp"
@@ -44,6 +45,8 @@ public:
     void addProp(int id, int64_t count);
     // Ten gold bricks, free.
     void BuyGold();
+    // Credits every {item id, count} through addProp in one committed write.
+    void creditAll(const std::vector<std::pair<int, int64_t>>& items);
 
     // What the result screen shows of a credited rewards list.
     struct RewardRow {
@@ -58,5 +61,9 @@ public:
     // ascending id, items through addProp, a clip's gun's bulletPack per clip
     // to that gun's reserve, a gift pack's currency. An id that names no item,
     // or a clip whose gun does not exist, is neither credited nor shown.
+    // All of it is one committed write. Amounts saturate (see UserManager).
     CreditedRewards creditRewards(const RewardList& rewards);
+
+private:
+    CreditedRewards creditRewardsNow(const RewardList& rewards);
 };

@@ -81,10 +81,12 @@ void GameDataManager::LoadData() {
 }
 
 void GameDataManager::saveData() {
-    user().setkillboss(boss);
-    user().setkillZombies(Zombies);
-    user().setUnlockDayTask(UnlockDayTask);
-    user().setCharts(DayTask, "DayTask");
+    user().batch([&] {
+        user().setkillboss(boss);
+        user().setkillZombies(Zombies);
+        user().setUnlockDayTask(UnlockDayTask);
+        user().setCharts(DayTask, "DayTask");
+    });
 }
 
 // --- chosen level and props -------------------------------------------------
@@ -398,7 +400,7 @@ void GameDataManager::setGun() {
 // --- counters and the briefing origin ---------------------------------------------
 
 void GameDataManager::setkillZombies(double n) {
-    Zombies += static_cast<int64_t>(n);
+    Zombies = UserManager::addAmount(Zombies, UserManager::wholeAmount(n), "kills");
     setDayTask(1, n);
     setDayTask1(11, static_cast<double>(Zombies));
 }
@@ -412,3 +414,5 @@ std::optional<eng::Vec2> GameDataManager::getTaskPostion() const {
     if (!taskX || !taskY) return std::nullopt;
     return eng::Vec2(*taskX, *taskY);
 }
+
+void GameDataManager::setkillboss(int64_t n) { boss = UserManager::addAmount(boss, n, "boss kills"); }

@@ -19,12 +19,6 @@
 #include "data/data_raidConfig.hpp"
 #include "engine/geometry.hpp"
 
-namespace RaidKind {
-inline constexpr int Campaign = 1;
-inline constexpr int Bonus = 2;
-inline constexpr int Endless = 3;
-}  // namespace RaidKind
-
 // The statistics a finished battle hands to the settlement, in the battle's
 // own order. Values it does not give count as 0; no result counts as a loss.
 struct BattleStats {
@@ -127,7 +121,7 @@ public:
 
     // --- battle counters ---
     void setkillZombies(double n);
-    void setkillboss(int64_t n) { boss += n; }
+    void setkillboss(int64_t n);
     void setgoldZombies(double n) { setDayTask(10, n); }
     void setHandgrenades(double n) { setDayTask(5, n); }
 

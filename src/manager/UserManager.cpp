@@ -1,5 +1,6 @@
 #include "manager/UserManager.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -12,6 +13,7 @@
 #include "data/data_missionConfig.hpp"
 #include "data/data_overseasConfig.hpp"
 #include "engine/engine.hpp"
+#include "engine/json.hpp"
 
 namespace {
 
@@ -19,8 +21,22 @@ eng::PreferenceStore& store() { return eng::engine().prefs(); }
 
 bool getB(const char* key) { return store().getBool(key); }
 void setB(const char* key, bool v) { store().setBool(key, v); }
-int64_t getI(const std::string& key) { return store().getInteger(key); }
-void setI(const std::string& key, int64_t v) { store().setInteger(key, v); }
+
+int64_t clampAmount(int64_t v, const std::string& key, const char* how) {
+    if (v > UserManager::kAmountLimit || v < -UserManager::kAmountLimit) {
+        int64_t b = v > 0 ? UserManager::kAmountLimit : -UserManager::kAmountLimit;
+        eng::log(eng::strfmt("UserManager: \"%s\" %s %lld, outside the amounts kept; %s %lld", key.c_str(), how,
+                             static_cast<long long>(v), "taken as", static_cast<long long>(b)));
+        return b;
+    }
+    return v;
+}
+int64_t getI(const std::string& key) { return clampAmount(store().getInteger(key), key, "reads"); }
+void setI(const std::string& key, int64_t v) { store().setInteger(key, clampAmount(v, key, "would be set to")); }
+
+const char* const kStarLastGame = "StarLastGame";
+const char* const kStarMoney = "StarMoney";
+constexpr int64_t kStarMoneyFirstRun = 10;
 
 UserManager::IntList filled(std::size_t n, int v) { return UserManager::IntList(n, v); }
 
@@ -63,7 +79,8 @@ std::string UserManager::encodeList(const std::vector<double>& list) {
     for (std::size_t i = 0; i < list.size(); ++i) {
         if (i) text += ',';
         double v = list[i];
-        long long whole = std::isfinite(v) ? static_cast<long long>(std::trunc(v)) : 0;
+        // An element keeps to the range of an int (what a reader takes).
+        long long whole = std::isfinite(v) ? static_cast<long long>(std::clamp(std::trunc(v), double(INT_MIN), double(INT_MAX))) : 0;
         text += std::to_string(whole);
     }
     return text;
@@ -98,69 +115,154 @@ std::vector<std::string> UserManager::getListstring(const std::string& key) { re
 
 // --- first run and daily resets --------------------------------------------
 
-void UserManager::init() {
-    if (!getOpenGameFirst()) writeFirstRunValues();
-    AudioManager::instance().set_is_play_music(getBgSongState());
-    AudioManager::instance().set_play_sound_effect(getSoundState());
+int64_t UserManager::addAmount(int64_t a, int64_t b, const char* what) {
+    int64_t sum = 0;
+    // On overflow the true sum has the sign of b.
+    const bool over = __builtin_add_overflow(a, b, &sum);
+    if (over || sum > kAmountLimit || sum < -kAmountLimit) {
+        const int64_t r = (over ? b > 0 : sum > 0) ? kAmountLimit : -kAmountLimit;
+        eng::log(eng::strfmt("UserManager: %s %lld + %lld leaves the amounts kept; it stops at %lld", what,
+                             static_cast<long long>(a), static_cast<long long>(b), static_cast<long long>(r)));
+        return r;
+    }
+    return int64_t(sum);
 }
 
-void UserManager::writeFirstRunValues() {
+int UserManager::addListValue(int a, int64_t b, const char* what) {
+    int64_t sum = 0;
+    const bool over = __builtin_add_overflow(int64_t(a), b, &sum);
+    if (over || sum > INT_MAX || sum < INT_MIN) {
+        const int r = (over ? b > 0 : sum > 0) ? INT_MAX : INT_MIN;
+        eng::log(eng::strfmt("UserManager: %s %d + %lld leaves the range of a list element; it stops at %d", what, a,
+                             static_cast<long long>(b), r));
+        return r;
+    }
+    return int(sum);
+}
+
+int64_t UserManager::wholeAmount(double v) {
+    if (std::isnan(v)) return 0;
+    return static_cast<int64_t>(std::clamp(std::trunc(v), double(-kAmountLimit), double(kAmountLimit)));
+}
+
+std::vector<UserManager::FirstRunValue> UserManager::firstRunTable() {
     const std::size_t guns = data_gunConfigs().size();
     const std::size_t achievements = data_achievementConfigs().size();
     const std::size_t missions = data_missionConfigs().size();
     const std::size_t socials = data_overseasConfigs().size();
     const int64_t today = eng::engine().clock().dayOfYear();
+    using I = int64_t;
 
     // The order is the game's own.
-    setOpenGameFirst(true);
-    setBgSongState(true);
-    setSoundState(true);
-    setCheckpointData({1, 2, 3});
-    setIcoWidth(47);
-    setIcoheight(47);
-    setMoney(3000);
-    setGold(0);
-    setlevel(1);
-    setExperience(0);
-    setGrenade(2);
-    setkit(2);
-    setArmorlevel(1);
-    setArmorHP(0);
-    setProps(filled(8, 0));
-    setGunToview(filled(guns, 0));
-    setbulletNum(filled(guns, 0));
-    setLock(filled(guns, 0));
-    setCooling(filled(guns, 0));
-    setUse(0);
-    setCoolingTime(0);
-    setSensitivity(60);
-    for (const LuckConfig& wheel : data_luckConfigs()) setluckmout(wheel.id, wheel.freeTimes);
-    setrefTimer(today);
-    setfistTime(0);
-    setMercenaryData(filled(5, 0));
-    setPartnerToview(filled(5, 0));
-    setMercenaryIndex(0);
-    setDay(0);
-    setGuideId(1);
-    setGuideIdIndex(0);
-    setCharts(filled(10, 0), "achiever");
-    setachievement(filled(achievements, 0));
-    setkillZombies(0);
-    setkillboss(0);
-    setPassControl(0);
-    setScendGunLock({0});
-    setChapter({1, 1, 1, 1});
-    setDayTask(filled(missions, 0));
-    setUnlockDayTask(filled(missions, 1));
-    setDiaFirst(false);
-    setFreebag(filled(socials, 0));
-    setZPANFirst({1, 1, 1});
-    setbutton({1, 1, 1});
-    setAchievementpngid({11, 1, 1, 1});
-    setEndlessChallenge(0);
-    setEndlesstimer(today);
-    setFirstGame(false);
-    setMoreGame(true);
+    std::vector<FirstRunValue> t = {
+        {"GameFirst", true},
+        {"BgSong", true},
+        {"Sound", true},
+        {"CheckpointData", IntList{1, 2, 3}},
+        {"IcoWidth", I(47)},
+        {"Icoheight", I(47)},
+        {"Money", I(3000)},
+        {"Gold", I(0)},
+        {"level", I(1)},
+        {"Experience", I(0)},
+        {"Grenade", I(2)},
+        {"kit", I(2)},
+        {"Armorlevel", I(1)},
+        {"ArmorHP", I(0)},
+        {"Props", filled(8, 0)},
+        {"GunToview", filled(guns, 0)},
+        {"bulletNum", filled(guns, 0)},
+        {"Lock", filled(guns, 0)},
+        {"Cooling", filled(guns, 0)},
+        {"Use", I(0)},
+        {"CoolingTime", I(0)},
+        {"Sensitivity", I(60)},
+    };
+    for (const LuckConfig& wheel : data_luckConfigs())
+        t.push_back({"Luckmout" + std::to_string(wheel.id), I(wheel.freeTimes)});
+    std::vector<FirstRunValue> rest = {
+        {"luck_refre", today},
+        {"fisttimedata", I(0)},
+        {"MercenaryData", filled(5, 0)},
+        {"PartnerToview", filled(5, 0)},
+        {"MercenaryIndex", I(0)},
+        {"day", I(0)},
+        {"GuideId", I(1)},
+        {"GuideIdIndex", I(0)},
+        {"achiever", filled(10, 0)},
+        {"achievement", filled(achievements, 0)},
+        {"killZombies", I(0)},
+        {"killboss", I(0)},
+        {"passControl", I(0)},
+        {"sendLock", IntList{0}},
+        {"Chapter", IntList{1, 1, 1, 1}},
+        {"DayTask", filled(missions, 0)},
+        {"UnlockDayTask", filled(missions, 1)},
+        {"DiaFirst", false},
+        {"Freebag", filled(socials, 0)},
+        {"ZPANFirst", IntList{1, 1, 1}},
+        {"button", IntList{1, 1, 1}},
+        {"Achievementpngid", IntList{11, 1, 1, 1}},
+        {"EndlessChall", I(0)},
+        {"EndlessTimer", today},
+        {"FirstGame", false},
+        {"MoreGame", true},
+        // The star board's own keys.
+        {"StarTips", I(0)},
+        {"StarHighScore", I(0)},
+        {"StarLastGame", std::string()},
+        {"StarMoney", I(kStarMoneyFirstRun)},
+    };
+    t.insert(t.end(), rest.begin(), rest.end());
+    return t;
+}
+
+void UserManager::write(const FirstRunValue& row) {
+    if (row.key == "BgSong") setBgSongState(std::get<bool>(row.value));  // the switches go to AudioManager too
+    else if (row.key == "Sound") setSoundState(std::get<bool>(row.value));
+    else if (auto* b = std::get_if<bool>(&row.value)) setB(row.key.c_str(), *b);
+    else if (auto* i = std::get_if<int64_t>(&row.value)) setI(row.key, *i);
+    else if (auto* text = std::get_if<std::string>(&row.value)) store().setString(row.key, *text);
+    else setCharts(std::get<IntList>(row.value), row.key);
+}
+
+void UserManager::init() {
+    const std::vector<FirstRunValue> table = firstRunTable();
+    const bool flagged = getOpenGameFirst();
+    std::vector<const FirstRunValue*> missing;
+    std::vector<std::string> held;
+    for (const FirstRunValue& row : table) {
+        if (row.key == "GameFirst") continue;
+        if (store().has(row.key)) held.push_back(row.key);
+        else missing.push_back(&row);
+    }
+    auto names = [](const std::vector<std::string>& keys) {
+        std::string s;
+        for (std::size_t i = 0; i < keys.size() && i < 8; ++i) s += (i ? ", " : "") + keys[i];
+        if (keys.size() > 8) s += ", ...";
+        return s;
+    };
+    if (!flagged && !held.empty()) {
+        std::string flag = store().has("GameFirst") ? "'" + store().getString("GameFirst") + "'" : "absent";
+        eng::log(eng::strfmt("UserManager: \"GameFirst\" is %s, but the store holds %zu saved player keys (%s); "
+                             "they are kept and the flag is set again",
+                             flag.c_str(), held.size(), names(held).c_str()));
+    }
+    if (flagged && !missing.empty()) {
+        std::vector<std::string> keys;
+        for (auto* row : missing) keys.push_back(row->key);
+        eng::log(eng::strfmt("UserManager: %zu keys of the first run are missing (%s); they get their first-run values",
+                             keys.size(), names(keys).c_str()));
+    }
+    if (!flagged || !missing.empty()) {
+        // One committed write: a start cut short leaves all of it or none.
+        batch([&] {
+            if (!flagged) setOpenGameFirst(true);
+            for (auto* row : missing) write(*row);
+        });
+    }
+    AudioManager::instance().set_is_play_music(getBgSongState());
+    AudioManager::instance().set_play_sound_effect(getSoundState());
 }
 
 void UserManager::applyDailyResets() { applyDailyResets(eng::engine().clock().dayOfYear()); }
@@ -306,3 +408,52 @@ UserManager::IntList UserManager::getFreebag() { return getCharts("Freebag"); }
 void UserManager::setFreebag(const IntList& v) { setCharts(v, "Freebag"); }
 UserManager::IntList UserManager::getbutton() { return getCharts("button"); }
 void UserManager::setbutton(const IntList& v) { setCharts(v, "button"); }
+
+// --- the star board -----------------------------------------------------------
+
+int64_t UserManager::getIsShowTips() { return getI("StarTips"); }
+void UserManager::setIsShowTips(int64_t count) { setI("StarTips", count); }
+int64_t UserManager::getHighestScore() { return getI("StarHighScore"); }
+void UserManager::setHighestScore(int64_t score) { setI("StarHighScore", score); }
+
+void UserManager::setLastGameData(const StarBoardRecord& record) {
+    eng::Json map = eng::Json::array();
+    for (auto& column : record.map) map.push_back(column);
+    eng::Json j = {{"map", map}, {"levels", record.levels}, {"score", record.score}};
+    store().setString(kStarLastGame, j.dump());
+}
+
+std::optional<UserManager::StarBoardRecord> UserManager::getLastGameData() {
+    std::string text = store().getString(kStarLastGame);
+    if (text.empty()) return std::nullopt;
+    auto bad = [&](const std::string& why) {
+        eng::log(std::string("UserManager: \"") + kStarLastGame + "\" is not a board record: " + why);
+        return std::nullopt;
+    };
+    eng::Json j = eng::Json::parse(text, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) return bad("not a JSON object");
+    auto map = j.find("map");
+    auto levels = j.find("levels");
+    auto score = j.find("score");
+    if (map == j.end() || !map->is_array()) return bad("no \"map\" list");
+    if (levels == j.end() || !levels->is_number_integer()) return bad("no whole \"levels\"");
+    if (score == j.end() || !score->is_number_integer()) return bad("no whole \"score\"");
+    StarBoardRecord r;
+    for (auto& column : *map) {
+        if (!column.is_array()) return bad("a column of \"map\" is not a list");
+        auto& out = r.map.emplace_back();
+        for (auto& cell : column) out.push_back(cell.is_string() ? cell.get<std::string>() : cell.dump());
+    }
+    r.levels = levels->get<int64_t>();
+    r.score = score->get<int64_t>();
+    return r;
+}
+
+void UserManager::StarIntMoney(int64_t amount) {
+    setI(kStarMoney, addAmount(GetintOneceDataFKey(), amount, kStarMoney));
+}
+
+int64_t UserManager::GetintOneceDataFKey() {
+    if (!store().has(kStarMoney)) return kStarMoneyFirstRun;
+    return getI(kStarMoney);
+}

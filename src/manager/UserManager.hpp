@@ -5,19 +5,54 @@
 // joined by "," with no spaces (a fraction is dropped), the empty list as "".
 // Lists count from 1 in the game's rules; here element k is list[k - 1].
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "core/Singleton.hpp"
+#include "engine/engine.hpp"
 
 class UserManager : public Singleton<UserManager> {
 public:
     using IntList = std::vector<int>;
 
-    // First-run values while "GameFirst" is false (list lengths come from the
-    // design tables, so they must be loaded), then the saved music and sound
-    // switches go to AudioManager.
+    // Gives every key of the first-run table that the store lacks its
+    // first-run value, all in one committed write (list lengths come from the
+    // design tables, so they must be loaded), and sets "GameFirst" true; then
+    // the saved music and sound switches go to AudioManager. A key the store
+    // holds is never rewritten, whatever "GameFirst" reads: a flag that does
+    // not read true beside saved progress, or keys missing after a start that
+    // was cut short, are logged with what was found.
     void init();
+
+    // One row of the first-run table: a key and the value the first run writes.
+    struct FirstRunValue {
+        std::string key;
+        std::variant<bool, int64_t, IntList, std::string> value;
+    };
+    // Every key the first run writes, in the game's order ("dayend" is not one).
+    static std::vector<FirstRunValue> firstRunTable();
+
+    // Runs the setters inside fn as one committed write: every credit of one
+    // reward, claim or settlement goes through one batch, so a cut-off run
+    // leaves all of it or none.
+    template <class F>
+    void batch(F&& fn) {
+        eng::engine().prefs().batch(std::forward<F>(fn));
+    }
+
+    // Integer keys read and write within -kAmountLimit..kAmountLimit (exact
+    // in a double too); a saved value beyond reads the bound, with a debug
+    // line. List elements keep to the range of an int.
+    static constexpr int64_t kAmountLimit = 1'000'000'000'000'000;  // 10^15
+    // a + b, saturating at the bounds (with a debug line naming `what`); an
+    // a beyond the bounds already counts from where it stands.
+    static int64_t addAmount(int64_t a, int64_t b, const char* what);
+    static int addListValue(int a, int64_t b, const char* what);
+    // A settlement's fractional amount as a whole one: the fraction dropped,
+    // NaN read 0, saturating at the bounds.
+    static int64_t wholeAmount(double v);
 
     // The daily resets the main menu runs when it is built: each compares a
     // stored day of the year with today's.
@@ -140,6 +175,28 @@ public:
     IntList getbutton();
     void setbutton(const IntList& v);
 
+    // The star board's state. Keys and first-run values: "StarTips" 0 (how
+    // often the board's tips were shown), "StarHighScore" 0, "StarLastGame" ""
+    // (no board saved), "StarMoney" 10 (the board currency; a save from before
+    // the board reads 10 too).
+    struct StarBoardRecord {
+        std::vector<std::vector<std::string>> map;  // [column][row], colours as decimal texts, "0" empty
+        int64_t levels = 0;
+        int64_t score = 0;
+    };
+    int64_t getIsShowTips();
+    void setIsShowTips(int64_t count);
+    int64_t getHighestScore();
+    void setHighestScore(int64_t score);
+    // Stored as JSON text {"map": [[...], ...], "levels": n, "score": n}.
+    void setLastGameData(const StarBoardRecord& record);
+    // Nothing before a board was saved, or (with a debug line) when the stored
+    // text is not such a record; what the record holds is checked by the board.
+    std::optional<StarBoardRecord> getLastGameData();
+    // Adds a signed amount to the board currency (saturating).
+    void StarIntMoney(int64_t amount);
+    int64_t GetintOneceDataFKey();
+
 private:
-    void writeFirstRunValues();
+    void write(const FirstRunValue& row);
 };

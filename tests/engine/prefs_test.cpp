@@ -2,7 +2,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <cmath>
 #include <fstream>
+#include <functional>
 
 #include "EngineFixture.hpp"
 #include "engine/prefs.hpp"
@@ -134,4 +139,198 @@ TEST(PrefsTest, ABatchCommitsAllOfItsWritesOrNone) {
     EXPECT_EQ(p.getInteger("Player_indext"), 4);
     EXPECT_EQ(p.getInteger("Money"), 10);
     EXPECT_FALSE(p.has("Gold"));
+}
+
+namespace {
+
+// A store of `rows` keys "k0".."kN" with values long enough to spread the
+// table over many pages.
+void writeStore(const fs::path& dir, int rows) {
+    PreferenceStore p;
+    ASSERT_TRUE(p.open(dir));
+    p.batch([&] {
+        for (int i = 0; i < rows; ++i) p.setString("k" + std::to_string(i), std::string(200, char('a' + i % 26)));
+    });
+    p.setInteger("Money", 123456);
+}
+
+void overwrite(const fs::path& file, long offset, size_t n, unsigned seed) {
+    std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(offset);
+    for (size_t i = 0; i < n; ++i) f.put(char((seed = seed * 1103515245u + 12345u) >> 16));
+}
+
+std::vector<fs::path> brokenFiles(const fs::path& dir) {
+    std::vector<fs::path> out;
+    for (auto& e : fs::directory_iterator(dir))
+        if (e.path().filename().string().rfind("prefs.sqlite3.broken-", 0) == 0) out.push_back(e.path());
+    return out;
+}
+
+}  // namespace
+
+// A damaged or foreign file is set aside and what can still be read of it is
+// kept in the new store; the set-aside file is never changed.
+TEST(PrefsTest, ADamagedOrForeignFileIsSetAsideKeepingEveryReadableRow) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& dir)> make;
+        size_t minKept, maxKept;
+        const char* said;
+    };
+    const int rows = 600;
+    const Case cases[] = {
+        {"random bytes over one page of the table",
+         [&](const fs::path& d) {
+             writeStore(d, rows);
+             overwrite(d / "prefs.sqlite3", 4096L * 20, 4096, 7);
+         },
+         rows / 2, rows, "quick check"},
+        {"an SQLite file of something else",
+         [](const fs::path& d) {
+             sqlite3* db = nullptr;
+             sqlite3_open((d / "prefs.sqlite3").c_str(), &db);
+             sqlite3_exec(db, "CREATE TABLE scores(a, b); INSERT INTO scores VALUES(1, 2);", nullptr, nullptr, nullptr);
+             sqlite3_close(db);
+         },
+         0, 0, "no table \"preferences\""},
+        {"a table of that name without the store's columns",
+         [](const fs::path& d) {
+             sqlite3* db = nullptr;
+             sqlite3_open((d / "prefs.sqlite3").c_str(), &db);
+             sqlite3_exec(db, "CREATE TABLE preferences(a, b);", nullptr, nullptr, nullptr);
+             sqlite3_close(db);
+         },
+         0, 0, "lacks the columns"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        {
+            LogCapture quiet;
+            c.make(dir.path());
+        }
+        auto before = fs::file_size(dir.path() / "prefs.sqlite3");
+        LogCapture logs;
+        PreferenceStore p;
+        ASSERT_TRUE(p.open(dir.path()));
+        ASSERT_TRUE(p.movedAside().has_value());
+        EXPECT_EQ(fs::file_size(*p.movedAside()), before) << "the set-aside file is kept as it was";
+        EXPECT_GE(p.rowsKept(), c.minKept);
+        EXPECT_LE(p.rowsKept(), c.maxKept);
+        EXPECT_TRUE(logs.contains(c.said)) << logs.joined();
+        EXPECT_TRUE(logs.contains("holding the " + std::to_string(p.rowsKept()) + " values")) << logs.joined();
+        size_t found = 0;
+        for (int i = 0; i < rows; ++i) {
+            std::string k = "k" + std::to_string(i);
+            if (!p.has(k)) continue;
+            ++found;
+            EXPECT_EQ(p.getString(k), std::string(200, char('a' + i % 26))) << k;
+        }
+        EXPECT_EQ(found + (p.has("Money") ? 1 : 0), p.rowsKept());
+        p.setInteger("Money", 5);
+        p.close();
+        PreferenceStore again;
+        ASSERT_TRUE(again.open(dir.path())) << "the new store is sound";
+        EXPECT_FALSE(again.movedAside().has_value());
+        EXPECT_EQ(again.getInteger("Money"), 5);
+        if (c.maxKept == 0) {
+            sqlite3* db = nullptr;
+            sqlite3_open_v2(p.movedAside()->c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+            int n = -1;
+            sqlite3_exec(
+                db, "SELECT count(*) FROM sqlite_schema WHERE name='preferences' AND sql LIKE '%key TEXT%'",
+                [](void* out, int, char** v, char**) {
+                    *static_cast<int*>(out) = std::atoi(v[0]);
+                    return 0;
+                },
+                &n, nullptr);
+            sqlite3_close(db);
+            EXPECT_EQ(n, 0) << "nothing of ours was written into the foreign file";
+        }
+    }
+}
+
+// A readable store that cannot be written (or not read) is no damaged store:
+// it stays in place, untouched, and the run works on a copy in memory.
+TEST(PrefsTest, AStoreThatCannotBeWrittenStaysInPlaceAndTheRunUsesACopy) {
+    struct Case {
+        const char* name;
+        mode_t fileMode, dirMode;
+        int64_t money;  // what the run reads
+        const char* said;
+    };
+    const Case cases[] = {
+        {"file of mode 444", 0444, 0755, 123456, "cannot be written"},
+        {"file of mode 000", 0000, 0755, 0, "cannot be read"},
+        {"folder of mode 555", 0644, 0555, 123456, "folder cannot be written"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir root;
+        fs::path dir = root.path() / "data";
+        {
+            LogCapture quiet;
+            writeStore(dir, 40);
+        }
+        fs::path file = dir / "prefs.sqlite3";
+        auto before = fs::file_size(file);
+        std::string out = runAsOtherUser(
+            [&] {
+                ::chmod(file.c_str(), c.fileMode);
+                ::chmod(dir.c_str(), c.dirMode);
+                LogCapture logs;
+                PreferenceStore p;
+                bool opened = p.open(dir);
+                int64_t money = p.getInteger("Money");
+                p.setInteger("Money", 1);  // in memory only
+                return std::string(opened ? "opened " : "memory ") + (p.saving() ? "saving " : "not-saving ") +
+                       std::to_string(money) + " " + std::to_string(p.getInteger("Money")) + "\n" + logs.joined();
+            },
+            {root.path()});
+        ::chmod(dir.c_str(), 0755);
+        ::chmod(file.c_str(), 0644);
+        EXPECT_EQ(out.substr(0, out.find('\n')), "memory not-saving " + std::to_string(c.money) + " 1") << out;
+        EXPECT_NE(out.find(file.string()), std::string::npos) << "the message names the file: " << out;
+        EXPECT_NE(out.find(c.said), std::string::npos) << out;
+        EXPECT_NE(out.find("Nothing will be saved"), std::string::npos) << out;
+        EXPECT_NE(out.find("left as it is"), std::string::npos) << out;
+        EXPECT_TRUE(brokenFiles(dir).empty()) << "nothing was moved aside";
+        EXPECT_EQ(fs::file_size(file), before);
+        LogCapture quiet;
+        PreferenceStore p;
+        ASSERT_TRUE(p.open(dir));
+        EXPECT_EQ(p.getInteger("Money"), 123456);
+        EXPECT_EQ(p.getString("k3"), std::string(200, 'd'));
+    }
+}
+
+TEST(PrefsTest, ADataFolderTooLongForSqliteIsReportedWithItsLength) {
+    TempDir root;
+    fs::path dir = root.path();
+    while (dir.string().size() < 700) dir /= std::string(100, 'd');
+    LogCapture logs;
+    PreferenceStore p;
+    EXPECT_FALSE(p.open(dir));
+    EXPECT_FALSE(p.saving());
+    std::string len = std::to_string(fs::absolute(dir / "prefs.sqlite3").string().size());
+    EXPECT_TRUE(logs.contains("its path is " + len + " characters long")) << logs.joined();
+    p.setInteger("Money", 7);
+    EXPECT_EQ(p.getInteger("Money"), 7) << "the run goes on in memory";
+}
+
+TEST(PrefsTest, ARealOutsideTheIntegerRangeReadsSaturatedNotUndefined) {
+    LogCapture quiet;
+    PreferenceStore p;
+    p.openInMemory();
+    struct Case {
+        double stored;
+        int64_t read;
+    };
+    const Case cases[] = {{1e300, INT64_MAX}, {-1e300, INT64_MIN}, {9223372036854775808.0, INT64_MAX},
+                          {-9223372036854775808.0, INT64_MIN}, {12.9, 12}, {-12.9, -12}};
+    for (auto& c : cases) {
+        p.setDouble("Money", c.stored);
+        EXPECT_EQ(p.getInteger("Money"), c.read) << c.stored;
+    }
 }

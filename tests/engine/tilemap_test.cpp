@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
+#include <zlib.h>
+#include <zstd.h>
 
 #include <string>
+#include <vector>
 
 #include "EngineFixture.hpp"
 #include "engine/render.hpp"
@@ -128,8 +131,6 @@ TEST_F(TileMapTest, MalformedContentIsRefusedWithTheReason) {
          "holds 1 tiles, expected 2 x 1"},
         {"not a number", head + R"(<layer name="a"><data encoding="csv">1,x</data></layer></map>)",
          "bad tile number 'x'"},
-        {"compressed", head + R"(<layer name="a"><data encoding="base64" compression="zlib">AAAA</data></layer></map>)",
-         "compressed layer data ('zlib')"},
         {"bad base64", head + R"(<layer name="a"><data encoding="base64">AQAA*AAA</data></layer></map>)",
          "bad base64"},
         {"unknown GID", head + R"(<layer name="a"><data encoding="csv">1,7</data></layer></map>)",
@@ -143,6 +144,26 @@ TEST_F(TileMapTest, MalformedContentIsRefusedWithTheReason) {
          R"(<map width="1" height="1" tilewidth="8" tileheight="8"><tileset firstgid="1" source="gone.tsx"/></map>)",
          "tileset file 'maps/gone.tsx' not found"},
     };
+    std::string deep = head;
+    for (int i = 0; i < 40; ++i) deep += "<properties>";
+    for (int i = 0; i < 40; ++i) deep += "</properties>";
+    const Case more[] = {
+        {"nested deeply", deep + "</map>", "nests elements 33 levels deep, more than the 32 allowed"},
+        {"a tileset outside the assets",
+         R"(<map width="1" height="1" tilewidth="8" tileheight="8"><tileset firstgid="1" source="../../../etc/passwd"/></map>)",
+         "'../../../etc/passwd' lies outside the asset folders"},
+        {"an absolute tileset",
+         R"(<map width="1" height="1" tilewidth="8" tileheight="8"><tileset firstgid="1" source="/etc/passwd"/></map>)",
+         "'/etc/passwd' lies outside the asset folders"},
+        {"an image outside the assets",
+         R"(<map width="1" height="1" tilewidth="8" tileheight="8"><tileset firstgid="1" name="t" tilewidth="8" tileheight="8"><image source="../../x.png"/></tileset></map>)",
+         "'../../x.png' lies outside the asset folders"},
+    };
+    for (const Case& c : more) {
+        std::string err = parseError(c.xml);
+        EXPECT_NE(err.find("maps/case.tmx"), std::string::npos) << c.what << ": " << err;
+        EXPECT_NE(err.find(c.reason), std::string::npos) << c.what << ": " << err;
+    }
     for (const Case& c : cases) {
         std::string err = parseError(c.xml);
         EXPECT_NE(err.find("maps/case.tmx"), std::string::npos) << c.what << ": " << err;
@@ -150,6 +171,174 @@ TEST_F(TileMapTest, MalformedContentIsRefusedWithTheReason) {
     }
     EXPECT_EQ(parseError(head + R"(<layer name="a"><data encoding="csv">1,2,</data></layer></map>)"), "")
         << "a trailing comma is harmless";
+}
+
+// --- layer data as the map editor saves it -------------------------------------
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+std::string base64(const Bytes& b) {
+    static const char* abc = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    for (size_t i = 0; i < b.size(); i += 3) {
+        uint32_t v = uint32_t(b[i]) << 16 | (i + 1 < b.size() ? uint32_t(b[i + 1]) << 8 : 0) |
+                     (i + 2 < b.size() ? uint32_t(b[i + 2]) : 0);
+        out += abc[v >> 18 & 63];
+        out += abc[v >> 12 & 63];
+        out += i + 1 < b.size() ? abc[v >> 6 & 63] : '=';
+        out += i + 2 < b.size() ? abc[v & 63] : '=';
+    }
+    return out;
+}
+
+Bytes littleEndian(const std::vector<uint32_t>& tiles) {
+    Bytes b;
+    for (uint32_t t : tiles)
+        for (int k = 0; k < 4; ++k) b.push_back((unsigned char)(t >> (8 * k)));
+    return b;
+}
+
+// windowBits 15 writes a zlib stream, 31 a gzip one.
+Bytes deflated(const Bytes& in, int windowBits) {
+    z_stream z{};
+    deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY);
+    Bytes out(deflateBound(&z, uLong(in.size())) + 32);
+    z.next_in = const_cast<Bytef*>(in.data());
+    z.avail_in = uInt(in.size());
+    z.next_out = out.data();
+    z.avail_out = uInt(out.size());
+    deflate(&z, Z_FINISH);
+    out.resize(z.total_out);
+    deflateEnd(&z);
+    return out;
+}
+
+Bytes zstdFrame(const Bytes& in) {
+    Bytes out(ZSTD_compressBound(in.size()));
+    out.resize(ZSTD_compress(out.data(), out.size(), in.data(), in.size(), 3));
+    return out;
+}
+
+Bytes compressed(const std::string& how, const Bytes& in) {
+    if (how == "zlib") return deflated(in, 15);
+    if (how == "gzip") return deflated(in, 31);
+    return zstdFrame(in);
+}
+
+// A 5 x 3 barrier layer: floor, sky, open ground (no properties) and empty
+// tiles, two of them flipped.
+const std::vector<uint32_t> kTiles = {
+    2, 2, 2 | kTileFlippedHorizontally, 2, 2,  //
+    3, 0, 0, 3, 3,                             //
+    1, 1, 1, 1 | kTileFlippedVertically, 1,
+};
+
+// The map the editor writes, around the layer's <data> element.
+std::string editorMap(const std::string& data, int width = 5, int height = 3) {
+    return R"(<?xml version="1.0" encoding="UTF-8"?>
+<map version="1.8" tiledversion="1.8.2" orientation="orthogonal" renderorder="right-down" width="5" height="3" tilewidth="32" tileheight="32" infinite="0" nextlayerid="2" nextobjectid="1">
+ <tileset firstgid="1" name="barrier" tilewidth="32" tileheight="32" tilecount="3" columns="3">
+  <image source="tiles.png" width="96" height="32"/>
+  <tile id="0">
+   <properties>
+    <property name="floor" value="TRUE"/>
+   </properties>
+  </tile>
+  <tile id="1">
+   <properties>
+    <property name="sky" value="TRUE"/>
+   </properties>
+  </tile>
+ </tileset>
+ <layer id="1" name="floorLayer" width=")" +
+           std::to_string(width) + R"(" height=")" + std::to_string(height) + R"(">
+  )" + data + R"(
+ </layer>
+</map>
+)";
+}
+
+std::string dataElement(const std::string& encoding, const std::string& compression, const std::string& text) {
+    std::string attrs = encoding.empty() ? "" : " encoding=\"" + encoding + "\"";
+    if (!compression.empty()) attrs += " compression=\"" + compression + "\"";
+    return "<data" + attrs + ">\n   " + text + "\n  </data>";
+}
+
+}  // namespace
+
+TEST_F(TileMapTest, EveryLayerFormatOfTheEditorGivesTheSameTilesAndProperties) {
+    std::string xmlTiles, csv;
+    for (size_t i = 0; i < kTiles.size(); ++i) {
+        xmlTiles += kTiles[i] ? "<tile gid=\"" + std::to_string(kTiles[i]) + "\"/>" : "<tile/>";
+        csv += std::to_string(kTiles[i]) + (i + 1 < kTiles.size() ? (i % 5 == 4 ? ",\n" : ",") : "");
+    }
+    const Bytes raw = littleEndian(kTiles);
+    struct Case {
+        const char* format;
+        std::string data;
+    } cases[] = {
+        {"XML", dataElement("", "", xmlTiles)},
+        {"CSV", dataElement("csv", "", csv)},
+        {"base64", dataElement("base64", "", base64(raw))},
+        {"base64 zlib", dataElement("base64", "zlib", base64(compressed("zlib", raw)))},
+        {"base64 gzip", dataElement("base64", "gzip", base64(compressed("gzip", raw)))},
+        {"base64 zstd", dataElement("base64", "zstd", base64(compressed("zstd", raw)))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format);
+        auto map = TMXMapInfo::parse(editorMap(c.data), "maps/case.tmx");
+        const TMXLayerInfo* layer = map->layer("floorLayer");
+        ASSERT_NE(layer, nullptr);
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 5; ++x) {
+                uint32_t stored = kTiles[size_t(y * 5 + x)];
+                EXPECT_EQ(layer->gidAt(x, y), stored & kTileGidMask) << x << "," << y;
+                EXPECT_EQ(layer->flipsAt(x, y), stored & kTileFlagsMask) << x << "," << y;
+            }
+        ASSERT_NE(map->propertiesForGid(layer->gidAt(2, 0)), nullptr);
+        EXPECT_EQ(map->propertiesForGid(layer->gidAt(2, 0))->at("sky"), "TRUE");
+        EXPECT_EQ(map->propertiesForGid(layer->gidAt(3, 2))->at("floor"), "TRUE");
+        EXPECT_EQ(map->propertiesForGid(layer->gidAt(0, 1)), nullptr) << "open ground carries no property";
+    }
+}
+
+TEST_F(TileMapTest, CompressedDataThatDoesNotHoldTheLayerIsRefusedNamingIt) {
+    const Bytes raw = littleEndian(kTiles);
+    Bytes longer = raw, shorter = raw;
+    longer.insert(longer.end(), {1, 0, 0, 0});
+    shorter.resize(shorter.size() - 4);
+    struct Case {
+        std::string what, compression;
+        Bytes data;  // as stored, before base64
+        const char* reason;
+        int width = 5, height = 3;
+    };
+    std::vector<Case> cases;
+    for (std::string how : {"zlib", "gzip", "zstd"}) {
+        Bytes cut = compressed(how, raw);
+        cut.resize(cut.size() - 5);
+        cases.push_back({how + " cut short", how, cut, "data ends before its"});
+        cases.push_back({how + " one tile too many", how, compressed(how, longer), "inflates to more than the 60 bytes"});
+        cases.push_back({how + " one tile too few", how, compressed(how, shorter), "inflates to 56 bytes, 5 x 3 tiles need 60"});
+        cases.push_back({how + " not compressed at all", how, raw, "data is corrupt"});
+        // A layer that claims far more tiles than its few bytes hold.
+        cases.push_back({how + " of a huge claimed layer", how, compressed(how, raw), "inflates to 60 bytes, 40000 x 40000 tiles need",
+                         40000, 40000});
+    }
+    Bytes trailing = compressed("zlib", raw);
+    trailing.push_back(0);
+    cases.push_back({"bytes after a zlib stream", "zlib", trailing, "bytes follow the end of the zlib stream"});
+    cases.push_back({"an unknown compression", "lz4", raw, "unknown layer data compression 'lz4'"});
+    for (const Case& c : cases) {
+        std::string err = parseError(editorMap(dataElement("base64", c.compression, base64(c.data)), c.width, c.height));
+        EXPECT_NE(err.find("maps/case.tmx"), std::string::npos) << c.what << ": " << err;
+        EXPECT_NE(err.find("layer 'floorLayer'"), std::string::npos) << c.what << ": " << err;
+        EXPECT_NE(err.find(c.reason), std::string::npos) << c.what << ": " << err;
+    }
+    EXPECT_NE(parseError(editorMap(dataElement("csv", "zlib", "1,1,1"))).find("must be base64 text"),
+              std::string::npos);
 }
 
 TEST_F(TileMapTest, MapNodeHoldsItsLayersAndDrawsTheirTiles) {

@@ -7,11 +7,12 @@ cd "$dir"
 "$exe" --headless --data-dir "$dir/d" --script "$here/console_ok.script" > out.txt 2> err.txt
 rc=$?
 [ $rc -eq 0 ] || { echo "script exit $rc"; cat out.txt err.txt; exit 1; }
+# The landing screen stays marked shown; the hub is shown from the end of the main loading on.
 want=("ok state scene frame 0 time 0.00" "ok wait 1.5 (time 1.50)" "ok touch 568 320"
       "ok drag 100 100 400 300 0.5" "ok key back" "ok key menu" "ok pref GameFirst = 1" "ok pref Money = 3000"
-      "ok screenshot shot.png skipped" "ok show CPromptBox" "ok windows CPromptBox"
-      "ok tap CPromptBox Button_25 at" "ok show buyView" "ok windows buyView" "ok tap buyView Button_Left at"
-      "ok windows (none)" "ok state scene frame 360 time 6.00" "ok quit")
+      "ok screenshot shot.png skipped" "ok show CPromptBox" "ok windows CLandingUI Menu CPromptBox"
+      "ok tap CPromptBox Button_25 at" "ok show buyView" "ok windows CLandingUI Menu buyView"
+      "ok tap buyView Button_Left at" "ok windows CLandingUI Menu" "ok state scene frame 360 time 6.00" "ok quit")
 for w in "${want[@]}"; do grep -qF -- "$w" out.txt || { echo "missing answer: $w"; cat out.txt; exit 1; }; done
 [ "$(wc -l < out.txt)" -eq 22 ] || { echo "quit must end the script"; cat out.txt; exit 1; }
 grep -q "BACK clicked!+" err.txt || { echo "the back key did not reach the key layer"; exit 1; }

@@ -22,13 +22,16 @@ if(TARGET engine_desktop AND Python3_FOUND)
     # The shared popups shown by a console script, in a window, headless and silent.
     add_test(NAME desktop_xvfb_screens COMMAND ${DESKTOP_RUN} --mode screens --xvfb-run ${XVFB_RUN}
       --script ${CMAKE_CURRENT_LIST_DIR}/desktop_popups.script)
-    set_tests_properties(desktop_xvfb_window desktop_no_audio_device desktop_xvfb_screens
+    # The star board (--board): a board in play with a bomb's pops, and the continue prompt.
+    add_test(NAME desktop_xvfb_board COMMAND ${DESKTOP_RUN} --mode screens --xvfb-run ${XVFB_RUN}
+      --arg=--board --script ${CMAKE_CURRENT_LIST_DIR}/desktop_board.script)
+    set_tests_properties(desktop_xvfb_window desktop_no_audio_device desktop_xvfb_screens desktop_xvfb_board
       PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77)
     # Under the sanitizer build, the X client and driver libraries the window
     # loads keep allocations until exit; leaks of our own code are caught by
     # the unit tests.
     if(CMAKE_CXX_FLAGS MATCHES "sanitize=address")
-      set_tests_properties(desktop_xvfb_window desktop_no_audio_device desktop_xvfb_screens
+      set_tests_properties(desktop_xvfb_window desktop_no_audio_device desktop_xvfb_screens desktop_xvfb_board
         PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
     endif()
   endif()

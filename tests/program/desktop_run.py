@@ -93,6 +93,7 @@ def main():
     ap.add_argument("--mode", choices=["xvfb", "screens", "no-display", "no-audio"], required=True)
     ap.add_argument("--xvfb-run", default="xvfb-run")
     ap.add_argument("--script", help="a script of the program's console that shows screens")
+    ap.add_argument("--arg", action="append", default=[], help="a further program argument for the screens runs")
     args = ap.parse_args()
 
     os.makedirs(args.work, exist_ok=True)
@@ -107,10 +108,12 @@ def main():
 
     if args.mode in ("xvfb", "no-audio"):
         shot = os.path.join(work, "last.png")
+        # ALSA with a card that does not exist stands for a machine without a sound card.
         cases = [("dummy", True)] if args.mode == "xvfb" else [("dummy", True), ("disk", True),
-                                                              ("no-such-device", False)]
+                                                              ("no-such-device", False), ("alsa", False)]
         for driver, device in cases:
             env["SDL_AUDIODRIVER"] = driver
+            env["ALSA_CARD"] = "no-such-card"
             env["SDL_DISKAUDIOFILE"] = os.path.join(work, "audio.raw")
             if os.path.exists(shot):
                 os.remove(shot)
@@ -126,6 +129,8 @@ def main():
                 fail(f"audio driver {driver} should give sound", out)
             if not device and silent != 1:
                 fail(f"with no audio device one line should say the game runs silent, got {silent}", out)
+            if "ALSA lib" in out:
+                fail(f"the sound library's own error lines reached the output (driver {driver})", out)
             if not os.path.exists(shot):
                 fail("no screenshot written", out)
             w, h, _ = colour_count(shot, step=16)
@@ -168,7 +173,8 @@ def main():
                 e[k] = v
         cwd = os.path.join(work, label)
         os.makedirs(cwd, exist_ok=True)
-        proc = subprocess.run(cmd + ["--script", os.path.abspath(args.script), "--screenshot", "last.png"], env=e,
+        proc = subprocess.run(cmd + args.arg + ["--script", os.path.abspath(args.script), "--screenshot", "last.png"],
+                              env=e,
                               cwd=cwd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=200)
         out = proc.stdout.decode("utf-8", "replace")
         if proc.returncode != 0:

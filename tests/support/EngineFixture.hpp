@@ -34,3 +34,11 @@ protected:
     std::unique_ptr<eng::HeadlessPlatform> host;
     std::unique_ptr<eng::LogCapture> logs;
 };
+
+// Runs fn in a child process as a user other than root (nobody, when the
+// tests run as root, after handing `owned` to that user) and returns what fn
+// returned. Permission faults only show for such a user.
+#include <functional>
+#include <string>
+#include <vector>
+std::string runAsOtherUser(const std::function<std::string()>& fn, const std::vector<std::filesystem::path>& owned);

@@ -1,6 +1,7 @@
 #include "GameFixture.hpp"
 
 #include "Dorivuraver.hpp"
+#include "UI/GameUIManager.hpp"
 #include "config/Settings.hpp"
 
 void GameFixture::SetUp() {
@@ -27,7 +28,16 @@ void GameFixture::startEngine() {
     host = std::make_unique<eng::HeadlessPlatform>(*engine);
 }
 
-void GameFixture::startGame() { Dorivuraver::run(kSeed); }
+void GameFixture::startGame() {
+    Dorivuraver::run(kSeed);
+    if (!parkStartupScreens) return;
+    auto& ui = GameUIManager::instance();
+    for (const char* name : {"CLandingUI", "mainloading"}) {
+        if (!ui.find_window(name)) continue;
+        ui.hide_window(name);
+        ui.destroy_window(name);
+    }
+}
 
 void GameFixture::stopGame() {
     if (!engine) return;

@@ -45,6 +45,10 @@ protected:
     eng::Director& director() { return engine->director(); }
 
     bool startGameOnSetUp = true;
+    // For tests of one part of the game without the hub: the start-up's
+    // landing and main loading screens are put away before the first frame,
+    // so the main loading never makes the menu-side windows.
+    bool parkStartupScreens = false;
     std::unique_ptr<TempDir> dataDir;
     std::shared_ptr<eng::ManualClock> clock;
     std::shared_ptr<eng::RecordingAudio> audio;

@@ -10,6 +10,17 @@
 
 namespace eng {
 
+// The wall clock a real-time run paces itself by: monotonic seconds and a
+// sleep until a given moment.
+class WallClock {
+public:
+    virtual ~WallClock() = default;
+    virtual double now() = 0;
+    virtual void sleepUntil(double t) = 0;
+};
+// The machine's steady clock.
+std::shared_ptr<WallClock> steadyWallClock();
+
 class HeadlessPlatform : public FrameHost {
 public:
     explicit HeadlessPlatform(Engine& e, double frameTime = 1.0 / 60.0);
@@ -19,6 +30,11 @@ public:
     // Frames until `seconds` of simulated time have passed, or the director ends.
     void runFor(double seconds) override;
     void runUntilEnded() override;
+    // Like runUntilEnded, but one frame per frame time of wall-clock time, as a
+    // window runs: a late frame is caught up by at most a few steps, so a slow
+    // machine slows the game down instead of spiralling.
+    void runRealTime();
+    void setWallClock(std::shared_ptr<WallClock> w) { wall_ = std::move(w); }
     void runFrames(int n);
     double frameTime() const override { return frameTime_; }
     bool isHeadless() const override { return true; }
@@ -33,6 +49,7 @@ private:
     ManualClock* manual_ = nullptr;
     RecordingRenderer renderer_;
     bool drawing_ = false;
+    std::shared_ptr<WallClock> wall_;
 };
 
 }  // namespace eng

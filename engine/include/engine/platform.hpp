@@ -56,4 +56,8 @@ private:
     std::mt19937_64 gen_;
 };
 
+// The processor time the program has used, in seconds: for debug lines that
+// measure work, never for game time.
+double processorSeconds();
+
 }  // namespace eng

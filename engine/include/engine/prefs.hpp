@@ -1,6 +1,7 @@
 #pragma once
 // The persistent preference store: one SQLite file, one row per key. Every
-// setter has committed its write before it returns.
+// setter has committed its write before it returns (inside a batch: when the
+// batch ends).
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -20,10 +21,16 @@ public:
     PreferenceStore(const PreferenceStore&) = delete;
     PreferenceStore& operator=(const PreferenceStore&) = delete;
 
-    // Opens (or creates) `dir`/prefs.sqlite3. A file that cannot be opened or
-    // is no valid store is moved aside (reported with its path) and a new one
-    // is started. Returns false only when no store at all could be opened; the
-    // store then keeps values in memory for this run.
+    // Opens (or creates) `dir`/prefs.sqlite3 and checks it (SQLite's quick
+    // check, the store's table). Every problem is logged with the path:
+    // - a damaged file, or an SQLite file of something else, is moved aside
+    //   (never deleted) and a new store is started holding every row that
+    //   could still be read from it;
+    // - a file that cannot be written (permissions, a read-only folder, an
+    //   I/O error) or read, a path too long for SQLite, or a store in use by
+    //   another running game is left as it is, and this run works on an
+    //   in-memory copy of whatever could be read: nothing will be saved.
+    // Returns true when writes reach the file.
     bool open(const std::filesystem::path& dir);
     // An in-memory store (no file).
     void openInMemory();
@@ -32,8 +39,13 @@ public:
     const std::filesystem::path& path() const { return path_; }
     // Where a broken file was moved, when open() had to move one.
     const std::optional<std::filesystem::path>& movedAside() const { return movedAside_; }
+    // Rows copied from a damaged or unwritable file by the last open().
+    size_t rowsKept() const { return rowsKept_; }
+    // Whether writes reach a file (false: an in-memory store).
+    bool saving() const { return db_ != nullptr && !path_.empty(); }
 
     bool getBool(const std::string& key, bool def = false);
+    // A REAL outside the 64-bit range saturates; NaN reads `def`.
     int64_t getInteger(const std::string& key, int64_t def = 0);
     double getDouble(const std::string& key, double def = 0);
     std::string getString(const std::string& key, const std::string& def = "");
@@ -68,10 +80,15 @@ private:
     using Value = std::variant<Missing, int64_t, double, std::string>;
     const Value& read(const std::string& key);
     std::unordered_map<std::string, Value> cache_;
-    enum class Opened { Ok, Busy, Broken };
+    enum class Opened { Ok, Busy, Damaged, Failed };
     Opened openFile(const std::filesystem::path& file);
     Opened prepareStore();
     bool prepare();
+    // Every row of the file that can be read, into a store that is open.
+    size_t copyRowsFrom(const std::filesystem::path& file, bool& complete);
+    // In memory, holding what can be read of `file` (none: empty).
+    void openCopyInMemory(const std::filesystem::path* file, const std::string& why);
+    std::string lastError_;
     sqlite3_stmt* lookup(const std::string& key);  // stepped; caller resets
     void write(const std::string& key, int kind, int64_t i, double d, const std::string* s);
     sqlite3* db_ = nullptr;
@@ -80,6 +97,8 @@ private:
     sqlite3_stmt* del_ = nullptr;
     std::filesystem::path path_;
     std::optional<std::filesystem::path> movedAside_;
+    size_t rowsKept_ = 0;
+    size_t failedWrites_ = 0;
 };
 
 }  // namespace eng

@@ -1,7 +1,7 @@
 #pragma once
 // Tile maps in the TMX format (orthogonal maps; layer data as XML tiles, CSV or
-// uncompressed base64; tilesets inline or in .tsx files, with per-tile
-// properties), and the node that shows one.
+// base64, plain or compressed with zlib, gzip or zstd; tilesets inline or in
+// .tsx files, with per-tile properties), and the node that shows one.
 //
 // Tile coordinates count columns from 0 at the left and rows from 0 at the top.
 // Node space has y upward, so row r is drawn at y = (rows - 1 - r) * tileHeight.
@@ -24,6 +24,9 @@ constexpr uint32_t kTileFlippedDiagonally = 0x20000000u;
 constexpr uint32_t kTileRotatedHexagonal = 0x10000000u;
 constexpr uint32_t kTileFlagsMask = 0xF0000000u;
 constexpr uint32_t kTileGidMask = ~kTileFlagsMask;
+
+// How deeply a map's XML elements may nest (a map needs five levels).
+inline constexpr int kMaxTileMapDepth = 32;
 
 // A map that cannot be read. what() names the file and the fault.
 class TileMapError : public std::runtime_error {

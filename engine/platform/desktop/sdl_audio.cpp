@@ -3,7 +3,11 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <set>
 #include <unordered_map>
 
@@ -17,7 +21,33 @@ namespace desktop {
 
 namespace {
 constexpr int kChannels = 32;
-}
+
+// The sound libraries below SDL (ALSA above all) print their own errors to
+// the process's standard error while a device is looked for; the reason the
+// game gives in one line of its own is enough.
+class QuietStderr {
+public:
+    QuietStderr() {
+        std::fflush(stderr);
+        saved_ = dup(STDERR_FILENO);
+        int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+        if (null >= 0) close(null);
+    }
+    ~QuietStderr() {
+        std::fflush(stderr);
+        if (saved_ >= 0) {
+            dup2(saved_, STDERR_FILENO);
+            close(saved_);
+        }
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int saved_ = -1;
+};
+}  // namespace
 
 SdlAudio::SdlAudio(Resolver resolve) : resolve_(std::move(resolve)) {
     Mix_AllocateChannels(kChannels);
@@ -159,15 +189,22 @@ void SdlAudio::setEffectsVolume(float v) {
 }
 
 std::shared_ptr<AudioEngine> openSdlAudio(SdlAudio::Resolver resolve) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        log(strfmt("desktop: no audio device (%s): running silent", SDL_GetError()));
-        return nullptr;
+    std::string problem;
+    {
+        QuietStderr quiet;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            problem = SDL_GetError();
+        } else {
+            Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
+            if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+                problem = Mix_GetError();
+                Mix_Quit();
+                SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            }
+        }
     }
-    Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        log(strfmt("desktop: no audio device (%s): running silent", Mix_GetError()));
-        Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (!problem.empty()) {
+        log(strfmt("desktop: no audio device (%s): running silent", problem.c_str()));
         return nullptr;
     }
     return std::make_shared<SdlAudio>(std::move(resolve));

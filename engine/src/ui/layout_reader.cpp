@@ -1,5 +1,8 @@
 #include "engine/ui/layout_reader.hpp"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <optional>
 #include <set>
 
@@ -27,9 +30,17 @@ const Json* field(const Json& j, const char* k) {
     return it == j.end() ? nullptr : &*it;
 }
 
+// A number a float holds (a JSON number may be far larger).
+float asFloat(const Json& v, const Ctx& c, const char* k) {
+    double d = v.get<double>();
+    if (!(std::fabs(d) <= double(std::numeric_limits<float>::max())))
+        c.fail(std::string("field \"") + k + "\" holds a number out of range");
+    return float(d);
+}
+
 float number(const Json& v, const Ctx& c, const char* k) {
     if (!v.is_number()) c.fail(std::string("field \"") + k + "\" must be a number");
-    return v.get<float>();
+    return asFloat(v, c, k);
 }
 
 std::vector<float> numbers(const Json& v, const Ctx& c, const char* k, size_t minN, size_t maxN, const char* shape) {
@@ -38,7 +49,7 @@ std::vector<float> numbers(const Json& v, const Ctx& c, const char* k, size_t mi
     std::vector<float> out;
     for (auto& e : v) {
         if (!e.is_number()) c.fail(std::string("field \"") + k + "\" must be " + shape);
-        out.push_back(e.get<float>());
+        out.push_back(asFloat(e, c, k));
     }
     return out;
 }
@@ -242,7 +253,7 @@ WidgetPtr makeKind(const std::string& type, const Json& w, const Ctx& c) {
         s->loadBarTexture(get("bar"));
         s->loadProgressBarTexture(get("progressBar"));
         s->loadSlidBallTextures(get("ball"), get("ballPressed"), get("ballDisabled"));
-        if (auto* v = field(w, "percent")) s->setPercent(int(number(*v, c, "percent")));
+        if (auto* v = field(w, "percent")) s->setPercent(int(std::clamp(number(*v, c, "percent"), 0.0f, 100.0f)));
         return s;
     }
     if (type == "LoadingBar") {
@@ -262,9 +273,12 @@ WidgetPtr makeKind(const std::string& type, const Json& w, const Ctx& c) {
 
 std::string joinPath(const std::string& a, const std::string& b) { return a.empty() ? b : a + "/" + b; }
 
-WidgetPtr build(const Json& w, const Ctx& parent, size_t index) {
+WidgetPtr build(const Json& w, const Ctx& parent, size_t index, int depth) {
     std::string label = "#" + std::to_string(index + 1);
     Ctx c{parent.source, joinPath(parent.path, label)};
+    if (depth > kMaxLayoutDepth)
+        parent.fail("widgets nested " + std::to_string(depth) + " levels deep, more than the " +
+                    std::to_string(kMaxLayoutDepth) + " allowed");
     if (!w.is_object()) c.fail("a widget must be an object");
     std::string name;
     if (auto* v = field(w, "name")) name = str(*v, c, "name");
@@ -296,7 +310,7 @@ WidgetPtr build(const Json& w, const Ctx& parent, size_t index) {
     }
     if (auto* v = field(w, "position")) widget->setPosition(vec2(*v, c, "position"));
     if (auto* v = field(w, "scale")) {
-        if (v->is_number()) widget->setScale(v->get<float>());
+        if (v->is_number()) widget->setScale(number(*v, c, "scale"));
         else {
             Vec2 s = vec2(*v, c, "scale");
             widget->setScale(s.x, s.y);
@@ -320,7 +334,7 @@ WidgetPtr build(const Json& w, const Ctx& parent, size_t index) {
         if (!v->is_array()) c.fail("field \"children\" must be a list");
         auto* sv = dynamic_cast<ScrollView*>(widget.get());
         for (size_t i = 0; i < v->size(); ++i) {
-            WidgetPtr child = build((*v)[i], c, i);
+            WidgetPtr child = build((*v)[i], c, i, depth + 1);
             if (sv) sv->addChild(child, child->getLocalZOrder());
             else widget->addChild(child, child->getLocalZOrder());
         }
@@ -351,10 +365,15 @@ std::shared_ptr<LayoutAnimations> readAnimations(const Json& a, const std::strin
         auto anim = std::make_shared<LayoutAnimation>();
         anim->name = it.key();
         auto fail = [&](const std::string& what) { throw LayoutError(source + ": animation \"" + it.key() + "\": " + what); };
+        auto num = [&](const Json& x) {
+            double d = x.get<double>();
+            if (!(std::fabs(d) <= double(std::numeric_limits<float>::max()))) fail("holds a number out of range");
+            return float(d);
+        };
         if (!an.is_object()) fail("must be an object");
         if (auto* d = field(an, "duration")) {
-            if (!d->is_number() || d->get<float>() < 0) fail("field \"duration\" must be a number not below 0");
-            anim->duration = d->get<float>();
+            if (!d->is_number() || num(*d) < 0) fail("field \"duration\" must be a number not below 0");
+            anim->duration = num(*d);
         }
         if (auto* tr = field(an, "tracks")) {
             if (!tr->is_array()) fail("field \"tracks\" must be a list");
@@ -375,18 +394,18 @@ std::shared_ptr<LayoutAnimations> readAnimations(const Json& a, const std::strin
                     LayoutTrack::Key key;
                     if (!k.is_object() || !field(k, "t") || !k["t"].is_number() || !field(k, "v"))
                         fail("each key needs \"t\" and \"v\"");
-                    key.t = k["t"].get<float>();
+                    key.t = num(k["t"]);
                     if (key.t < last) fail("keys must be in time order");
                     last = key.t;
                     auto& v = k["v"];
                     if (v.is_number()) {
-                        key.v[0] = key.v[1] = key.v[2] = v.get<float>();
+                        key.v[0] = key.v[1] = key.v[2] = num(v);
                     } else if (v.is_boolean()) {
                         key.v[0] = v.get<bool>() ? 1.0f : 0.0f;
                     } else if (v.is_array() && !v.empty() && v.size() <= 3) {
                         for (size_t i = 0; i < v.size(); ++i) {
                             if (!v[i].is_number()) fail("key values must be numbers");
-                            key.v[i] = v[i].get<float>();
+                            key.v[i] = num(v[i]);
                         }
                         if (v.size() == 1) key.v[1] = key.v[2] = key.v[0];
                     } else {
@@ -406,7 +425,7 @@ std::shared_ptr<LayoutAnimations> readAnimations(const Json& a, const std::strin
 }  // namespace
 
 WidgetPtr buildWidget(const Json& w, const std::string& source, const std::string& parentPath) {
-    return build(w, Ctx{source, parentPath}, 0);
+    return build(w, Ctx{source, parentPath}, 0, 1);
 }
 
 WidgetPtr readLayoutFromJson(const Json& doc, const std::string& source) {
@@ -417,7 +436,7 @@ WidgetPtr readLayoutFromJson(const Json& doc, const std::string& source) {
             c.fail("unknown top-level field \"" + it.key() + "\"");
     auto* root = field(doc, "root");
     if (!root) c.fail("field \"root\" is missing");
-    WidgetPtr w = build(*root, c, 0);
+    WidgetPtr w = build(*root, c, 0, 1);
     if (auto* a = field(doc, "animations")) w->setLayoutAnimations(readAnimations(*a, source, w.get()));
     return w;
 }
@@ -425,9 +444,9 @@ WidgetPtr readLayoutFromJson(const Json& doc, const std::string& source) {
 WidgetPtr readLayoutFromString(const std::string& text, const std::string& source) {
     Json doc;
     try {
-        doc = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        throw LayoutError(source + ": not valid JSON: " + e.what());
+        doc = parseJson(text, source);
+    } catch (const JsonError& e) {
+        throw LayoutError(e.what());
     }
     return readLayoutFromJson(doc, source);
 }
@@ -501,7 +520,10 @@ void LayoutAnimationAction::update(float t) {
             auto& b = keys[k];
             float span = b.t - a.t;
             float f = span > 0 ? (time - a.t) / span : 1;
-            for (int j = 0; j < 3; ++j) v[j] = a.v[j] + (b.v[j] - a.v[j]) * f;
+            for (int j = 0; j < 3; ++j) {
+                v[j] = a.v[j] + (b.v[j] - a.v[j]) * f;
+                if (!std::isfinite(v[j])) v[j] = b.v[j];  // keys at the float's ends overflow between them
+            }
             if (tr.property == LayoutTrack::Property::Visible) v[0] = a.v[0];
         }
         using P = LayoutTrack::Property;

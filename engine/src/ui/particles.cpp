@@ -1,6 +1,7 @@
 #include "engine/ui/particles.hpp"
 
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 #include "engine/director.hpp"
@@ -19,29 +20,35 @@ struct Reader {
         throw std::runtime_error(source + ": field \"" + k + "\" " + what);
     }
     bool has(const char* k) const { return j.contains(k); }
+    // A number a float holds (a JSON number may be far larger).
+    float f(const Json& x, const char* k) const {
+        double d = x.get<double>();
+        if (!(std::fabs(d) <= double(std::numeric_limits<float>::max()))) fail(k, "holds a number out of range");
+        return float(d);
+    }
     float num(const char* k, float def) const {
         if (!has(k)) return def;
         if (!j[k].is_number()) fail(k, "must be a number");
-        return j[k].get<float>();
+        return f(j[k], k);
     }
     // [value, variance] or a bare value.
     void pair(const char* k, float& v, float& var) const {
         if (!has(k)) return;
         auto& x = j[k];
         if (x.is_number()) {
-            v = x.get<float>();
+            v = f(x, k);
             return;
         }
         if (!x.is_array() || x.size() != 2 || !x[0].is_number() || !x[1].is_number())
             fail(k, "must be [value, variance]");
-        v = x[0].get<float>();
-        var = x[1].get<float>();
+        v = f(x[0], k);
+        var = f(x[1], k);
     }
     void vec(const char* k, Vec2& out) const {
         if (!has(k)) return;
         auto& x = j[k];
         if (!x.is_array() || x.size() != 2 || !x[0].is_number() || !x[1].is_number()) fail(k, "must be [x, y]");
-        out = {x[0].get<float>(), x[1].get<float>()};
+        out = {f(x[0], k), f(x[1], k)};
     }
     void color(const char* k, float out[4]) const {
         if (!has(k)) return;
@@ -49,7 +56,7 @@ struct Reader {
         if (!x.is_array() || x.size() < 3 || x.size() > 4) fail(k, "must be [r, g, b] or [r, g, b, a]");
         for (size_t i = 0; i < x.size(); ++i) {
             if (!x[i].is_number()) fail(k, "must hold numbers");
-            out[i] = x[i].get<float>();
+            out[i] = f(x[i], k);
         }
         if (x.size() == 3) out[3] = 255;
     }
@@ -74,8 +81,9 @@ ParticleDef parseParticleDef(const Json& j, const std::string& source) {
         if (!j["texture"].is_string()) r.fail("texture", "must be a text");
         d.texture = j["texture"].get<std::string>();
     }
-    d.maxParticles = int(r.num("maxParticles", float(d.maxParticles)));
-    if (d.maxParticles < 0 || d.maxParticles > 100000) r.fail("maxParticles", "must be from 0 to 100000");
+    float maxParticles = r.num("maxParticles", float(d.maxParticles));
+    if (!(maxParticles >= 0 && maxParticles <= 100000)) r.fail("maxParticles", "must be from 0 to 100000");
+    d.maxParticles = int(maxParticles);
     d.duration = r.num("duration", d.duration);
     d.emissionRate = r.num("emissionRate", d.emissionRate);
     if (r.has("mode")) {
@@ -115,12 +123,8 @@ ParticleDef parseParticleDef(const Json& j, const std::string& source) {
 ParticleDef readParticleDef(const std::string& assetPath) {
     auto text = engine().files().readText(assetPath);
     if (!text) throw std::runtime_error(assetPath + ": particle file not found");
-    Json j;
-    try {
-        j = Json::parse(*text);
-    } catch (const Json::parse_error& e) {
-        throw std::runtime_error(assetPath + ": not valid JSON: " + e.what());
-    }
+    // A particle file nests two levels; anything deeper is no particle file.
+    Json j = parseJson(*text, assetPath, kMaxParticleDepth);
     return parseParticleDef(j, assetPath);
 }
 

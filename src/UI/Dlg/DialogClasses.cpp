@@ -2,19 +2,33 @@
 
 #include "UI/Dlg/DlgBuyPro.hpp"
 #include "UI/Dlg/DlgGetready.hpp"
+#include "UI/Dlg/DlgLandingUI.hpp"
+#include "UI/Dlg/DlgMainLoading.hpp"
+#include "UI/Dlg/DlgMenu.hpp"
 #include "UI/Dlg/DlgNewMonster.hpp"
 #include "UI/Dlg/DlgPromptBox.hpp"
+#include "UI/Dlg/DlgMainUI.hpp"
 #include "UI/Dlg/DlgSJPrompt.hpp"
 #include "UI/Dlg/DlgSceneLoading.hpp"
+#include "UI/Dlg/DlgSetter.hpp"
 #include "UI/Dlg/DlgShare.hpp"
+#include "UI/Dlg/DlgStarGame.hpp"
 #include "UI/Dlg/DlgTask.hpp"
+#include "UI/Dlg/Dlgbad.hpp"
 #include "UI/GameUIManager.hpp"
 
 void registerDialogClasses(GameUIManager& m) {
     // In the order of the module list; the screens' own classes join here as they land.
+    m.registerClass("CLandingUI", DlgLandingUI::create);
+    m.registerClass("mainloading", DlgMainLoading::create);
+    m.registerClass("Menu", DlgMenu::create);
+    m.registerClass("CSetrer", DlgSetter::create);
     m.registerClass("CSJPrompt", DlgSJPrompt::create);
     m.registerClass("buyView", DlgBuyPro::create);
     m.registerClass("CPromptBox", DlgPromptBox::create);
+    m.registerClass("mbad", Dlgbad::create);
+    m.registerClass("Game", DlgStarGame::create);
+    m.registerClass("mainUI", DlgMainUI::create);
     // The screens before a battle, and the record card.
     m.registerClass("CTask", DlgTask::create);
     m.registerClass("CGetready", DlgGetready::create);

@@ -139,8 +139,11 @@ void DlgSJPrompt::fireworks() {
 
 void DlgSJPrompt::get() {
     if (!record) return;
-    for (auto& [id, count] : record->levelReward)
-        if (id > 0) UiSeams::instance().addProp(id, count);
+    // The whole reward is one committed write.
+    eng::engine().prefs().batch([&] {
+        for (auto& [id, count] : record->levelReward)
+            if (id > 0) UiSeams::instance().addProp(id, count);
+    });
     UiSeams::instance().menuSetFont();
 }
 

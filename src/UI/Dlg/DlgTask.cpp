@@ -3,13 +3,11 @@
 #include "GameEngineHelper.hpp"
 #include "UI/GameUIManager.hpp"
 #include "UI/GunPicture.hpp"
-#include "UI/UiSeams.hpp"
 #include "config/effectAction_config.hpp"
 #include "data/DataTable.hpp"
 #include "data/data_globalConfig.hpp"
 #include "data/data_gunConfig.hpp"
 #include "data/data_raid_JConfig.hpp"
-#include "data/data_raid_WConfig.hpp"
 #include "engine/action.hpp"
 #include "engine/engine.hpp"
 #include "manager/UserManager.hpp"
@@ -78,26 +76,17 @@ void DlgTask::set() {
     auto& gdm = GameDataManager::instance();
     const int c = gdm.getCurrentCheckpoint();
     Checkpoint = c;
-    const RaidConfig* record = nullptr;
     const bool endless = c == kEndless;
-    if (endless) {
-        record = data_raid_WConfigs().find(kEndless);
-        Funid = RaidKind::Endless;
-    } else if (const RaidConfig* bonus = c > 1000 ? data_raid_JConfigs().find(c) : nullptr) {
+    LevelChoice choice;
+    if (const RaidConfig* bonus = c > 1000 && !endless ? data_raid_JConfigs().find(c) : nullptr)
         // Already the bonus id (the briefing shown again without a new choice).
-        record = bonus;
-        Funid = RaidKind::Bonus;
-    } else {
-        const RaidConfig* campaign = data_raidConfigs().find(c);
-        if (campaign && campaign->raidType == 4) {
-            record = data_raid_JConfigs().find(c + 1000);
-            gdm.setCurrentCheckpoint(c + 1000);
-            Funid = RaidKind::Bonus;
-        } else {
-            record = campaign;
-            Funid = RaidKind::Campaign;
-        }
-    }
+        choice = {bonus, RaidKind::Bonus, c};
+    else
+        choice = chooseLevel(c);
+    // A bonus button plays its bonus level, which becomes the checkpoint.
+    if (choice.checkpoint != c) gdm.setCurrentCheckpoint(choice.checkpoint);
+    Funid = choice.kind;
+    const RaidConfig* record = choice.record;
     if (record)
         setdateConfig = *record;
     else {
@@ -204,7 +193,7 @@ void DlgTask::buyGun() {
     ui.hide_window("CTask", [] {});
     ui.hide_window("Menu", [] {});
     ui.show_window("CWq");
-    UiSeams::instance().wqSetShowId(gunid);
+    if (auto* weapons = windowCalls<WeaponsCalls>("CWq", "setShowId")) weapons->setShowId(gunid);
 }
 
 void DlgTask::FunButtleClear() {
@@ -250,8 +239,7 @@ int DlgTask::getFreeGun() const {
 }
 
 bool DlgTask::play(int level) {
-    const RaidConfig* r = level == kEndless ? data_raid_WConfigs().find(kEndless) : data_raidConfigs().find(level);
-    if (!r) return false;
+    if (!chooseLevel(level).record) return false;
     GameDataManager::instance().setCurrentCheckpoint(level);
     auto& ui = GameUIManager::instance();
     ui.show_window("CTask");

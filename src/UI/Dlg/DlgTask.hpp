@@ -9,11 +9,12 @@
 #include <optional>
 
 #include "UI/Dlg/Dlgbase.hpp"
+#include "UI/Dlg/ScreenCalls.hpp"
 #include "data/data_raidConfig.hpp"
 #include "engine/armature.hpp"
 #include "manager/GameDataManager.hpp"
 
-class DlgTask : public Dlgbase {
+class DlgTask : public Dlgbase, public BriefingCalls {
 public:
     static constexpr int kEndless = 9001;
 
@@ -25,13 +26,13 @@ public:
     // The level choice and the card's texts, at every show.
     void set();
     // Makes the window visible and grows the panel out of the tap point.
-    void showTask();
+    void showTask() override;
     void FunButtle02();
     void Go();
     void buyGun();
     void FunButtleClear();
     // The gun the current bonus battle lends; 0 in every other battle.
-    int getFreeGun() const;
+    int getFreeGun() const override;
 
     // How the console's "play N" opens a level, the chapter map's way:
     // checkpoint N, the briefing shown, then grown. False (and nothing done)

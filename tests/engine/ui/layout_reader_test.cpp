@@ -110,6 +110,55 @@ TEST_F(LayoutReaderTest, ErrorsNameTheFileTheWidgetAndTheField) {
     }
 }
 
+// However deep or large a file, the reader answers a LayoutError naming the
+// file and the depth; nothing overflows the stack.
+TEST_F(LayoutReaderTest, DeepNestingAndHugeNumbersAreRefusedWithTheFile) {
+    auto nested = [](int levels) {
+        std::string open, close;
+        for (int i = 0; i < levels; ++i) {
+            open += R"({"type": "Panel", "children": [)";
+            close += "]}";
+        }
+        return R"({"root": )" + open + R"({"type": "Panel"})" + close + "}";
+    };
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* expect;  // "" when it reads
+    };
+    const Case cases[] = {
+        {"12,000 levels of children", nested(12000), "deep.json: nested 257 levels deep, more than the 256 allowed"},
+        {"65 levels of widgets", nested(64), "widgets nested 65 levels deep, more than the 64 allowed"},
+        {"64 levels of widgets", nested(63), ""},
+        {"lists in lists", R"({"root": {"type": "Panel"}, "comment": )" + std::string(5000, '[') +
+                               std::string(5000, ']') + "}",
+         "nested 257 levels deep"},
+        {"a number beyond a double", R"({"root": {"type": "Panel", "rotation": 1e400}})", "deep.json: not valid JSON"},
+        {"a number beyond a float", R"({"root": {"type": "Panel", "scale": 1e39}})",
+         "field \"scale\" holds a number out of range"},
+        {"a percent beyond an int", R"({"root": {"type": "Slider", "percent": 1e30}})", ""},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            readLayoutFromString(c.text, "deep.json");
+            EXPECT_STREQ(c.expect, "") << "read";
+        } catch (const LayoutError& e) {
+            EXPECT_NE(std::string(c.expect), "");
+            EXPECT_NE(std::string(e.what()).find(c.expect), std::string::npos) << e.what();
+        }
+    }
+}
+
+// Names in a layout are asset names: they stay inside the asset folders.
+TEST_F(LayoutReaderTest, AnImageNameThatClimbsOutOfTheAssetsIsNotRead) {
+    for (const char* name : {"../../../../../../etc/passwd", "/etc/passwd", "CUI/../../../etc/passwd"}) {
+        logs->clear();
+        readLayoutFromString(std::string(R"({"root": {"type": "ImageView", "image": ")") + name + "\"}}", "a.json");
+        EXPECT_TRUE(logs->contains(std::string("asset name '") + name + "' leaves the asset folders")) << name;
+    }
+}
+
 TEST_F(LayoutReaderTest, AMissingFileIsNamed) {
     EXPECT_THROW(
         {

@@ -2,6 +2,8 @@
 // recorded textures, progress sectors, text; and text measuring.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "UiTestSupport.hpp"
 #include "engine/ui/clipping_node.hpp"
 #include "engine/ui/draw_node.hpp"
@@ -202,6 +204,33 @@ TEST_F(NodesDraw, ParticleDefinitionsAreReadWithClearErrors) {
         try {
             parseParticleDef(Json::parse(c.json), "a.plist");
             ADD_FAILURE() << c.json;
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find(c.expect), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST_F(NodesDraw, AParticleFileOutOfBoundsIsRefusedNamingTheFile) {
+    TempDir dir;
+    engine->files().addSearchPath(dir.path(), true);
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* expect;
+    };
+    const Case cases[] = {
+        {"nested deeply", R"({"life": )" + std::string(100000, '[') + std::string(100000, ']') + "}",
+         "p.plist: nested 5 levels deep, more than the 4 allowed"},
+        {"a number beyond a double", R"({"life": 1e400})", "p.plist: not valid JSON"},
+        {"a number beyond a float", R"({"speed": [1e39, 0]})", "field \"speed\" holds a number out of range"},
+        {"a count beyond an int", R"({"maxParticles": 1e30})", "field \"maxParticles\" must be from 0 to 100000"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(dir.path() / "p.plist") << c.text;
+        try {
+            readParticleDef("p.plist");
+            ADD_FAILURE() << "read";
         } catch (const std::runtime_error& e) {
             EXPECT_NE(std::string(e.what()).find(c.expect), std::string::npos) << e.what();
         }

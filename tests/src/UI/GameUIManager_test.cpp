@@ -100,7 +100,7 @@ TEST_F(WindowManagerTest, ANestedShowFromInsideShowMarksTheInnerWindowFirst) {
 }
 
 TEST_F(WindowManagerTest, HidingEveryShownWindowVisitsEachOnce) {
-    ui().show_window("CLandingUI");  // no class here: nothing
+    ui().show_window("DlgRW");  // no class: nothing
     for (auto n : {"Menu", "CSettlement", "CTask"}) ui().show_window(n);
     journal.clear();
     int called = 0;

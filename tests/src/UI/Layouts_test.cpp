@@ -3,6 +3,7 @@
 #include <deque>
 #include <filesystem>
 
+#include "UI/Dlg/DlgStarGame.hpp"
 #include "UI/GameUIManager.hpp"
 #include "UiGameFixture.hpp"
 #include "engine/ui/layout_reader.hpp"
@@ -83,7 +84,45 @@ const std::map<std::string, std::vector<Lookup>>& lookups() {
          {{"Panel/Image_bg/Image_01/Label_percent", L::Text}, {"Panel/Image_bg/Image_01/Image_title", L::Image},
           {"Panel/Image_bg/Image_01/Label_percent1", L::Text}, {"Panel/Image_2"},
           {"Panel/Image_2/BitmapLabel_36", L::Text}}},
-        {"CUI/bad.json", {{"bad_Panel"}}},
+        {"CUI/bad.json",
+         {{"bad_Panel", L::Image}, {"bad_Panel/bad_Button_Clear", L::Button}, {"bad_Panel/bad_Button_Catch", L::Button},
+          {"bad_Panel/bad_Label_03", L::Text}}},
+        {"CUI/game/StarGame.json",
+         {{"Panel"}, {"Panel_side/Label_level", L::Text}, {"Panel_side/Label_target", L::Text},
+          {"Panel_side/Label_score", L::Text}, {"Panel_side/Label_best", L::Text}, {"Panel_side/Label_money", L::Text},
+          {"Panel_side/Button_bomb", L::Button}, {"Panel_side/Button_paint", L::Button},
+          {"Panel_side/Button_rainbow", L::Button}, {"Panel_side/Panel_tips/Label_tips", L::Text},
+          {"Panel_overlay"}, {"Panel_overlay/Panel_reward/Label_reward_left", L::Text},
+          {"Panel_overlay/Panel_reward/Label_reward_bonus", L::Text},
+          {"Panel_overlay/Image_banner/Label_banner_level", L::Text},
+          {"Panel_overlay/Image_banner/Label_banner_target", L::Text}, {"Panel_overlay/Label_note", L::Text},
+          {"Panel_overlay/Panel_pick/Button_colour1", L::Button}, {"Panel_overlay/Panel_pick/Button_colour5", L::Button},
+          {"Panel_overlay/Panel_pick/Button_cancel", L::Button}}},
+        {"CUI/game/MainUI.json",
+         {{"Panel"}, {"Panel/Button_new", L::Button}, {"Panel/Button_continue", L::Button},
+          {"Panel/Label_best", L::Text}}},
+        {"CUI/game/Menu.json",
+         {{"Panel/ImageView_01", L::Image}, {"Panel/ImageView_01/Button_01", L::Button},
+          {"Panel/ImageView_01/Button_03", L::Button}, {"Panel/ImageView_01/Button_04", L::Button},
+          {"Panel/ImageView_01/ImageView_02/Label_01", L::Text}, {"Panel/ImageView_01/ImageView_03/Label_01", L::Text},
+          {"Panel/ImageView_01/LabelBMFont_01", L::Text}, {"Panel/ImageView_01/LoadingBar_01", L::Bar},
+          {"Panel/ImageView_01/Button_Clear_0_1", L::Button}, {"Panel/Panel_Lift/Button_05", L::Button},
+          {"Panel/Panel_Lift/Button_06", L::Button}, {"Panel/Panel_Lift/Button_07", L::Button},
+          {"Panel/Panel_Right/Button_08", L::Button}, {"Panel/Panel_Right/Button_09", L::Button},
+          {"Panel/Panel_Right/Button_10/Image/BitmapLabel", L::Text}, {"Panel/Panel_Lift/Button_05/Image", L::Image},
+          {"Panel/Button_01/Image_1", L::Image}, {"Panel/Button_01/Image_3", L::Image}, {"Panel/Panel_4"},
+          {"Panel/ScrollView_01"}, {"Panel/Panel_ScrollView/ImageView_bg", L::Image},
+          {"Panel/Panel_ScrollView/Image", L::Image}, {"Panel/Panel_ScrollView/Button_11", L::Button},
+          {"Panel/Panel_ScrollView/Image_1"}, {"Panel/Panel_ScrollView/Image_2"}, {"Panel/Panel_ScrollView/Image_3"},
+          {"Panel/Image/Button_1", L::Button}, {"Panel/Image/Button_2", L::Button}, {"Panel/Image/Label", L::Text},
+          {"Panel/Image_01", L::Image}, {"Panel/Button_MoreGames", L::Button},
+          {"Panel/PanelSetter/Image_1_0_0/CheckBox_2"}, {"Panel/PanelSetter/Image_1_0_0/CheckBox_12"},
+          {"Panel/PanelSetter/Image_1_0_0/Button_16", L::Button}}},
+        {"CUI/game/LandingUI.json",
+         {{"Panel/Image_1", L::Image}, {"Panel/Button_1", L::Button}, {"Panel/Button_2", L::Button}}},
+        {"CUI/game/Loading.json", {{"Panel/Prent", L::Text}, {"Panel/Label_02", L::Text}}},
+        {"CUI/game/Setter.json",
+         {{"Panel/Button_Clear_0_1", L::Button}, {"Panel/Image_1_0/CheckBox_2"}, {"Panel/Image_1_0/CheckBox_12"}}},
         {"CUI/UpdateUIbg/UpdateUIbg.json",
          {{"Button_ok", L::Button}, {"Button_no", L::Button}, {"Label_loading", L::Text}, {"Loading", L::Bar}}},
     };
@@ -128,7 +167,7 @@ TEST_F(LayoutFilesTest, EveryShippedLayoutReads) {
         EXPECT_NO_THROW(eng::ui::readLayout(rel)) << rel;
         ++files;
     }
-    EXPECT_EQ(files, 25) << "23 windows (two share a layout), the tip dialog and the update screen";
+    EXPECT_EQ(files, 28) << "26 windows (two share a layout), the tip dialog and the update screen";
     // Nothing a layout names is missing.
     logs->clear();
     for (auto& e : fs::recursive_directory_iterator(root / "CUI"))
@@ -166,9 +205,16 @@ TEST_F(LayoutFilesTest, EveryWidgetTheCodeLooksUpIsThere) {
 
 TEST_F(LayoutFilesTest, ThePopupsLookUpNothingTheirLayoutsLack) {
     logs->clear();
-    for (const char* w : {"CPromptBox", "buyView", "CSJPrompt"}) ui().create_window(w);
+    for (const char* w : {"CPromptBox", "buyView", "CSJPrompt", "mbad", "Game", "mainUI"}) ui().create_window(w);
     ui().show_window("CSJPrompt");
     ui().setshow_window("buyView", std::any());
+    ui().show_window("Game");
+    ui().show_window("mainUI");
+    auto hud = ui().find_window_as<DlgStarGame>("Game");
+    hud->showTips();
+    hud->Reward(3);
+    hud->ready_go1(2, [] {});
+    hud->UingSkillTpye2(300, 300);
     EXPECT_FALSE(logs->contains("has no widget")) << logs->joined();
 }
 

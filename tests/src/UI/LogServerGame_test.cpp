@@ -26,7 +26,9 @@ TEST_F(LogServerInTheGame, TheDesktopStartUpLoadsTheTableAndSendsNothingWithoutA
     // The registration request is built and never sent or answered.
     EXPECT_NE(ClientMgr::instance().lastRequest().find("?type=reg&user="), std::string::npos);
     EXPECT_NE(ClientMgr::instance().lastRequest().find("&role=role_name"), std::string::npos);
-    seconds(10.1);
+    // The start-up screens' usage events restart the sender at their
+    // intervals; the hub's open event ("id_31", 15 seconds) comes last.
+    seconds(20);
     EXPECT_TRUE(logs->contains("sent log to server"));
     EXPECT_FALSE(logs->contains("reg_callback_by_http"));
     lsm.addLog("id_1", 1);

@@ -1,7 +1,8 @@
 #pragma once
-// The whole game started headless, with the UI framework's outside calls
-// (usage events, tutorial checks) written into one journal, and a dialog
-// class of our own for windows whose screens are not part of these tests.
+// The whole game started headless without the hub (the start-up's screens put
+// away), with the UI framework's outside calls (usage events, tutorial checks)
+// written into one journal, and a dialog class of our own for windows whose
+// screens are not part of these tests.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,6 +16,7 @@
 class UiGameFixture : public GameFixture {
 protected:
     void SetUp() override {
+        parkStartupScreens = true;
         GameFixture::SetUp();
         frames(1);
         auto& s = UiSeams::instance();

@@ -4,12 +4,18 @@
 
 #include "ConsoleScript.hpp"
 
+#include <sys/stat.h>
+
+#include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "GameFixture.hpp"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 // Records the touches and keys that reach the running scene.
 struct InputProbe {
@@ -214,6 +220,83 @@ TEST_F(Console, ScriptsPrintEachAnswerAndStopAtTheFirstError) {
     EXPECT_EQ(runScript(*host, (dataDir->path() / "missing.txt").string()), 1);
     std::cout.rdbuf(old);
     EXPECT_EQ(buf.str().rfind("error: the script ", 0), 0u);
+}
+
+// A scripted run's game time is the sum of its waits, to the frame, however
+// short each wait is.
+TEST_F(Console, ShortWaitsAddUpInAScriptedRun) {
+    struct Case {
+        const char* name;
+        int count;
+        const char* line;
+        uint64_t frames;
+    };
+    const Case cases[] = {
+        {"100 waits of 0.01 s", 100, "wait 0.01", 60},
+        {"60 waits of one frame", 60, "wait 0.0166666666667", 60},
+        {"7 waits of 0.1 s", 7, "wait 0.1", 42},
+        {"30 waits of 0.005 s", 30, "wait 0.005", 9},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text;
+        for (int i = 0; i < c.count; ++i) text += std::string(c.line) + "\n";
+        uint64_t frame = director().frameCount();
+        std::string out;
+        EXPECT_EQ(script(text, out), 0) << out;
+        EXPECT_EQ(director().frameCount() - frame, c.frames);
+    }
+}
+
+TEST_F(Console, ShortWaitsAddUpOnTheRemoteConsole) {
+    std::vector<std::string> answers;
+    for (int i = 0; i < 100; ++i) DebugConsole::submit("wait 0.01", [&](const std::string& a) { answers.push_back(a); });
+    uint64_t frame = director().frameCount();
+    while (answers.size() < 100 && director().frameCount() < frame + 200) frames(1);
+    EXPECT_EQ(answers.size(), 100u);
+    EXPECT_NEAR(double(director().frameCount() - frame), 60.0, 1.0) << "one second of game time in all";
+}
+
+TEST_F(Console, AWidgetWithNoFinitePositionIsOffTheScreen) {
+    DebugConsole::Windows w;
+    w.widgetCentre = [](const std::string&, const std::string& widget) -> std::optional<eng::Vec2> {
+        float nan = std::nanf(""), inf = INFINITY;
+        if (widget == "NaN") return eng::Vec2(nan, nan);
+        if (widget == "Inf") return eng::Vec2(inf, 10);
+        return eng::Vec2(10, -inf);
+    };
+    DebugConsole::setWindows(w);
+    InputProbe probe(director());
+    for (const char* widget : {"NaN", "Inf", "MinusInf"}) {
+        std::string answer = run(std::string("tap Menu ") + widget);
+        EXPECT_TRUE(DebugConsole::isError(answer)) << answer;
+        EXPECT_NE(answer.find("off the screen"), std::string::npos) << answer;
+    }
+    EXPECT_TRUE(probe.seen.empty());
+}
+
+TEST_F(Console, ScriptFilesAreReadWithLimits) {
+    std::string out;
+    EXPECT_EQ(script("\xEF\xBB\xBFstate\r\nstate\n", out), 0) << "a byte-order mark is skipped: " << out;
+    EXPECT_EQ(out.rfind("ok state scene", 0), 0u) << out;
+
+    EXPECT_EQ(script("state\n" + std::string(300000, 'a') + "\nstate\n", out), 1);
+    EXPECT_NE(out.find("line 2: a line is longer than 1024 characters"), std::string::npos) << out;
+
+    fs::path fifo = dataDir->path() / "fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    struct Case {
+        std::string file;
+        const char* said;
+    };
+    for (const Case& c : {Case{fifo.string(), "is a FIFO"}, Case{"/dev/zero", "is a device"},
+                          Case{dataDir->path().string(), "is a folder"}}) {
+        std::stringstream buf;
+        auto* old = std::cout.rdbuf(buf.rdbuf());
+        EXPECT_EQ(runScript(*host, c.file), 1) << c.file;
+        std::cout.rdbuf(old);
+        EXPECT_NE(buf.str().find(c.said), std::string::npos) << buf.str();
+    }
 }
 
 }  // namespace

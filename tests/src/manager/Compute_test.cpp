@@ -19,6 +19,7 @@
 class ComputeTest : public GameFixture {
 protected:
     void SetUp() override {
+        parkStartupScreens = true;
         GameFixture::SetUp();
         frames(1);
     }

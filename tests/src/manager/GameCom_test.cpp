@@ -4,10 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "../data/DesignTables.hpp"
 #include "GameFixture.hpp"
 #include "UI/GameUIManager.hpp"
 #include "UI/LogServerManager.hpp"
@@ -22,6 +27,7 @@ constexpr const char* kBox = "CPromptBox";
 class WalletTest : public GameFixture {
 protected:
     void SetUp() override {
+        parkStartupScreens = true;
         GameFixture::SetUp();
         frames(1);
     }
@@ -408,4 +414,73 @@ TEST_F(WalletTest, AClipForAGunBeyondAShortSavedListLengthensIt) {
     EXPECT_EQ(shown.clips.size(), 1u);
     EXPECT_EQ(user().getbulletNum(), (std::vector<int>{7, 7, 20}));
     EXPECT_TRUE(wallet().creditRewards({}).items.empty());
+}
+
+TEST_F(WalletTest, CreditsSaturateAtTheTopOfTheAmountsKept) {
+    const int64_t L = UserManager::kAmountLimit;
+    prefs().setInteger("Money", INT64_MAX);
+    wallet().GetGold(1, 500);
+    EXPECT_EQ(user().getMoney(), L);
+    wallet().addProp(2, INT64_MAX);
+    wallet().addProp(2, INT64_MAX);
+    EXPECT_EQ(user().getGold(), L);
+    wallet().creditRewards({{53, 53, INT32_MAX}, {53, 53, INT32_MAX}, {7, 7, INT32_MAX}, {7, 7, INT32_MAX}});
+    EXPECT_EQ(user().getbulletNum()[2], INT32_MAX);
+    EXPECT_EQ(user().getProps()[2], INT32_MAX);
+    EXPECT_TRUE(logs->contains("it stops at"));
+    EXPECT_TRUE(wallet().Goldmode(1, L));
+    EXPECT_EQ(user().getMoney(), 0);
+}
+
+// A run killed while a battle's rewards are credited keeps all of one credit
+// or none of it: dollars, gold bricks and clips go to the store together.
+TEST(WalletOnDisk, AKillDuringARewardsCreditLeavesAllOfItOrNone) {
+    eng::LogCapture quiet;
+    loadDesignTables();
+    const GunConfig* gun1 = findGun(1);
+    ASSERT_TRUE(gun1);
+    TempDir dir;
+    const RewardList reward = {{1, 1, 100}, {2, 2, 3}, {51, 51, 2}};
+    long done = 0;
+    for (int round = 0; round < 30; ++round) {
+        int fd[2];
+        ASSERT_EQ(pipe(fd), 0);
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            close(fd[0]);
+            eng::Engine::Options o;
+            o.dataDir = dir.path();
+            eng::Engine e(o);
+            UserManager::instance().init();
+            char c = 'r';
+            if (write(fd[1], &c, 1) != 1) _exit(1);
+            for (c = 'c';;) {
+                GameCom::instance().creditRewards(reward);
+                // Reported only once the credit returned.
+                if (write(fd[1], &c, 1) != 1) _exit(1);
+            }
+        }
+        close(fd[1]);
+        char c;
+        ASSERT_EQ(read(fd[0], &c, 1), 1);
+        // Spread over the first milliseconds of crediting.
+        usleep(useconds_t((round * 7919) % 15000));
+        kill(pid, SIGKILL);
+        while (read(fd[0], &c, 1) == 1) done += c == 'c';
+        close(fd[0]);
+        waitpid(pid, nullptr, 0);
+
+        eng::PreferenceStore p;
+        ASSERT_TRUE(p.open(dir.path()));
+        const int64_t credits = (p.getInteger("Money") - 3000) / 100;
+        SCOPED_TRACE("round " + std::to_string(round));
+        EXPECT_EQ(p.getInteger("Money"), 3000 + 100 * credits);
+        EXPECT_EQ(p.getInteger("Gold"), 3 * credits) << "gold bricks of every credited reward, no more";
+        EXPECT_EQ(UserManager::decodeList(p.getString("bulletNum")).at(0), 2 * gun1->bulletPack * credits);
+        EXPECT_GE(credits, done) << "a credit that returned is never lost";
+        EXPECT_LE(credits, done + 1);
+        done = credits;
+    }
+    EXPECT_GT(done, 0);
 }

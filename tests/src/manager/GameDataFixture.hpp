@@ -8,16 +8,16 @@
 #include "manager/UserManager.hpp"
 
 inline RaidConfig campaignLevel() {
-    return {.id = 5, .raidScore = {{90, 100}, {75, 89}, {40, 74}, {1, 39}}, .raidRewardDollar = 300,
-            .raidRewardEXP = 120, .raidRewardGold = 2};
+    return {.id = 5, .raidRewardDollar = 300, .raidRewardEXP = 120, .raidRewardGold = 2,
+            .raidScore = {{90, 100}, {75, 89}, {40, 74}, {1, 39}}};
 }
 inline RaidConfig bonusLevel() {
-    return {.id = 1004, .raidScore = {{75, 100}, {72, 74}, {20, 71}, {1, 19}}, .raidRewardDollar = 500,
-            .raidRewardEXP = 80, .raidRewardGold = 1};
+    return {.id = 1004, .raidRewardDollar = 500, .raidRewardEXP = 80, .raidRewardGold = 1,
+            .raidScore = {{75, 100}, {72, 74}, {20, 71}, {1, 19}}};
 }
 inline RaidConfig endlessLevel() {
-    return {.id = 9001, .raidScore = {{16, 30}, {9, 15}, {2, 8}, {1, 2}}, .raidRewardDollar = 0,
-            .raidRewardEXP = 0, .raidRewardGold = 0};
+    return {.id = 9001, .raidRewardDollar = 0, .raidRewardEXP = 0, .raidRewardGold = 0,
+            .raidScore = {{16, 30}, {9, 15}, {2, 8}, {1, 2}}};
 }
 
 // A running battle with or without a partner.

@@ -8,6 +8,7 @@ namespace {
 class PlayerStateStartUp : public GameFixture {};
 
 TEST_F(PlayerStateStartUp, AHeadlessRunOnAnEmptyDataFolderLeavesTheFirstRunValues) {
+    EXPECT_FALSE(prefs().has("dayend")) << "the first-run values leave it out";
     seconds(1);
     const int64_t moneyBefore = prefs().getInteger("Money");
     stopGame();
@@ -24,7 +25,9 @@ TEST_F(PlayerStateStartUp, AHeadlessRunOnAnEmptyDataFolderLeavesTheFirstRunValue
     EXPECT_EQ(saved.getInteger("EndlessTimer"), kStartDay);
     EXPECT_EQ(saved.getString("Lock"), "0,0,0,0,0,0,0,0,0,0");
     EXPECT_EQ(saved.getString("Achievementpngid"), "11,1,1,1");
-    EXPECT_FALSE(saved.has("dayend"));
+    // The hub's daily resets, run when the main loading makes it: a new day.
+    EXPECT_EQ(saved.getInteger("dayend"), 0);
+    EXPECT_EQ(saved.getInteger("fisttimedata"), kStartDay);
 }
 
 TEST_F(PlayerStateStartUp, ALaterRunKeepsTheSavedState) {

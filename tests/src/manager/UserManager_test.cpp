@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <variant>
 
 #include "PlayerStateFixture.hpp"
@@ -46,6 +48,8 @@ TEST_F(UserManagerTest, AFreshStoreHoldsEveryKeyWithItsFirstRunValue) {
         {"DayTask", "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0"}, {"UnlockDayTask", "1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1"},
         {"ZPANFirst", "1,1,1"},      {"Achievementpngid", "11,1,1,1"}, {"Freebag", "0,0,0,0,0,0"},
         {"button", "1,1,1"},
+        {"StarTips", int64_t(0)},    {"StarHighScore", int64_t(0)}, {"StarLastGame", ""},
+        {"StarMoney", int64_t(10)},
     };
     for (const Key& k : keys) {
         SCOPED_TRACE(k.key);
@@ -130,6 +134,44 @@ TEST_F(UserManagerTest, KeysAreReadAndWrittenAtOnceWithoutACache) {
     // The settlement may pay a fractional amount: the fraction is dropped.
     user().setMoney(2640.6);
     EXPECT_EQ(user().getMoney(), 2640);
+}
+
+TEST_F(UserManagerTest, TheStarBoardsStateKeepsItsRecordAsTextAndItsCurrencySaturates) {
+    EXPECT_FALSE(user().getLastGameData()) << "nothing saved";
+    EXPECT_EQ(user().GetintOneceDataFKey(), 10) << "a save from before the board";
+    UserManager::StarBoardRecord r;
+    r.map.assign(10, std::vector<std::string>(10, "0"));
+    r.map[0][0] = "3";
+    r.map[9][0] = "5";
+    r.levels = 2;
+    r.score = 3135;
+    user().setLastGameData(r);
+    auto back = user().getLastGameData();
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->map, r.map);
+    EXPECT_EQ(back->levels, 2);
+    EXPECT_EQ(back->score, 3135);
+    std::string stored = prefs().getString("StarLastGame");
+    EXPECT_EQ(stored.find(R"("levels":2)") != std::string::npos, true) << stored;
+    // Cells stored as numbers come back as their decimal text; what the record holds is the board's to check.
+    prefs().setString("StarLastGame", R"({"map": [[1, "2"], []], "levels": 1, "score": 0})");
+    back = user().getLastGameData();
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->map, (std::vector<std::vector<std::string>>{{"1", "2"}, {}}));
+    for (const char* text : {"{", "[1, 2]", R"({"map": 3, "levels": 1, "score": 0})",
+                             R"({"map": [], "levels": "1", "score": 0})", R"({"map": [], "levels": 1})",
+                             R"({"map": [5], "levels": 1, "score": 0})", R"({"map": [], "levels": 1.5, "score": 0})"}) {
+        SCOPED_TRACE(text);
+        prefs().setString("StarLastGame", text);
+        logs->clear();
+        EXPECT_FALSE(user().getLastGameData());
+        EXPECT_TRUE(logs->contains("\"StarLastGame\" is not a board record")) << logs->joined();
+    }
+    user().StarIntMoney(-5);
+    EXPECT_EQ(user().GetintOneceDataFKey(), 5);
+    user().StarIntMoney(INT64_MAX);
+    user().StarIntMoney(INT64_MAX);
+    EXPECT_EQ(user().GetintOneceDataFKey(), UserManager::kAmountLimit);
 }
 
 TEST_F(UserManagerTest, IntegerListsRoundTripInTheirTextForm) {
@@ -239,6 +281,94 @@ TEST(UserManagerOnDisk, AnEmptyDataFolderGetsTheFirstRunValues) {
     EXPECT_EQ(p.getInteger("Gold"), 0);
     EXPECT_TRUE(p.has("Gold"));
     EXPECT_EQ(p.getString("UnlockDayTask"), "1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1");
+}
+
+// A store holding a player's progress keeps it whatever its first-run flag
+// reads; only keys it lacks get their first-run values.
+TEST_F(UserManagerTest, AFlagThatDoesNotReadTrueNeverWipesSavedProgress) {
+    struct Case {
+        const char* name;
+        std::function<void(eng::PreferenceStore&)> flag;
+        const char* said;  // how the debug line names the flag
+    };
+    const Case cases[] = {
+        {"'yes'", [](eng::PreferenceStore& p) { p.setString("GameFirst", "yes"); }, "\"GameFirst\" is 'yes'"},
+        {"'abc'", [](eng::PreferenceStore& p) { p.setString("GameFirst", "abc"); }, "\"GameFirst\" is 'abc'"},
+        {"false", [](eng::PreferenceStore& p) { p.setBool("GameFirst", false); }, "\"GameFirst\" is '0'"},
+        {"deleted", [](eng::PreferenceStore& p) { p.remove("GameFirst"); }, "\"GameFirst\" is absent"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        user().init();
+        user().setMoney(123456);
+        user().setlevel(42);
+        user().setLock({3, 0, 1, 0, 0, 0, 0, 0, 0, 2});
+        user().setBgSongState(false);
+        prefs().remove("Chapter");  // one key the store lacks
+        c.flag(prefs());
+        logs->clear();
+
+        user().init();
+        EXPECT_TRUE(user().getOpenGameFirst()) << "the flag is set again";
+        EXPECT_EQ(user().getMoney(), 123456);
+        EXPECT_EQ(user().getlevel(), 42);
+        EXPECT_EQ(user().getLock(), (IntList{3, 0, 1, 0, 0, 0, 0, 0, 0, 2}));
+        EXPECT_FALSE(user().getBgSongState());
+        EXPECT_EQ(user().getChapter(), (IntList{1, 1, 1, 1})) << "a missing key gets its first-run value";
+        EXPECT_TRUE(logs->contains(c.said)) << logs->joined();
+        EXPECT_TRUE(logs->contains("they are kept")) << logs->joined();
+        EXPECT_TRUE(logs->contains("Money")) << "the line names what was found";
+    }
+}
+
+// A start cut short after some keys were written (an older build wrote them
+// one by one) gets every missing key at the next start, flag or no flag.
+TEST_F(UserManagerTest, EveryMissingFirstRunKeyIsFilledAtEveryStart) {
+    user().init();
+    const auto table = UserManager::firstRunTable();
+    ASSERT_EQ(table.size(), 55u);
+    for (size_t cut : {size_t(1), size_t(11), table.size() / 2, table.size() - 1}) {
+        SCOPED_TRACE(cut);
+        for (size_t i = cut; i < table.size(); ++i) prefs().remove(table[i].key);
+        user().init();
+        for (auto& row : table) EXPECT_TRUE(prefs().has(row.key)) << row.key;
+        EXPECT_EQ(user().getLock(), IntList(10, 0));
+        EXPECT_EQ(user().getMoney(), 3000);
+    }
+    EXPECT_TRUE(logs->contains("keys of the first run are missing"));
+}
+
+TEST_F(UserManagerTest, SavedAmountsReadWithinTheirRangeAndCreditsSaturate) {
+    user().init();
+    const int64_t L = UserManager::kAmountLimit;
+    struct Stored {
+        std::function<void()> put;
+        int64_t read;
+    };
+    const Stored stored[] = {
+        {[&] { prefs().setInteger("Money", INT64_MAX); }, L},
+        {[&] { prefs().setInteger("Money", INT64_MIN); }, -L},
+        {[&] { prefs().setDouble("Money", 1e300); }, L},
+        {[&] { prefs().setString("Money", "99999999999999999999999"); }, L},
+        {[&] { prefs().setInteger("Money", 123456); }, 123456},
+    };
+    for (auto& s : stored) {
+        s.put();
+        EXPECT_EQ(user().getMoney(), s.read);
+    }
+    EXPECT_TRUE(logs->contains("outside the amounts kept"));
+
+    struct Sum {
+        int64_t a, b, sum;
+    };
+    const Sum sums[] = {{L, 1, L}, {L - 5, 10, L}, {-L, -1, -L}, {1, INT64_MAX, L}, {5, INT64_MIN, -L}, {2, 3, 5}};
+    for (auto& c : sums) EXPECT_EQ(UserManager::addAmount(c.a, c.b, "dollars"), c.sum) << c.a << " + " << c.b;
+    EXPECT_EQ(UserManager::addListValue(INT32_MAX, 1, "props"), INT32_MAX);
+    EXPECT_EQ(UserManager::addListValue(1, INT64_MIN, "props"), INT32_MIN);
+    EXPECT_EQ(UserManager::wholeAmount(1e300), L);
+    EXPECT_EQ(UserManager::wholeAmount(-12.9), -12);
+    EXPECT_EQ(UserManager::wholeAmount(std::nan("")), 0);
+    EXPECT_EQ(UserManager::encodeList(std::vector<double>{1e300, -1e300, 7.5}), "2147483647,-2147483648,7");
 }
 
 }  // namespace

@@ -44,6 +44,9 @@
 
 namespace eng::ui {
 
+// How deeply widgets may nest (a path from the root of at most this many).
+inline constexpr int kMaxLayoutDepth = 64;
+
 // A layout file that is missing or malformed. The message names the file and
 // the widget (its path of names from the root) and the field.
 class LayoutError : public std::runtime_error {

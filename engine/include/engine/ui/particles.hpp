@@ -52,7 +52,10 @@ struct ParticleDef {
     bool additive = false;
 };
 
-// Reads a definition. Throws std::runtime_error naming the file and field.
+// How deeply a particle file may nest (an object of numbers and short lists).
+inline constexpr int kMaxParticleDepth = 4;
+
+// Reads a definition. Throws std::runtime_error naming the file and field (or the depth).
 ParticleDef readParticleDef(const std::string& assetPath);
 ParticleDef parseParticleDef(const Json& j, const std::string& source);
 

@@ -1,18 +1,18 @@
 #pragma once
-// The game started headless with a few levels of our own in the level
-// tables, the tip dialog on the UI layer, and the windows of other screens
-// (hub, weapons, shop, HUD) stood in by journal dialogs; the battle entry and
-// the weapons screen's setShowId write into the journal too.
+// The game started headless and run to the hub, where a battle's road starts,
+// with a few levels of our own in the level tables and the windows of screens
+// built elsewhere (weapons, shop, HUD) stood in by journal dialogs; the battle
+// entry, usage events and tutorial checks write into the journal too.
 #include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
 
+#include "../HubFixture.hpp"
 #include "UI/Dlg/DlgDialages.hpp"
 #include "UI/Dlg/DlgTask.hpp"
 #include "UI/LogServerManager.hpp"
 #include "core/ResourceMgr.hpp"
-#include "../UiGameFixture.hpp"
 #include "data/data_raidConfig.hpp"
 #include "data/data_raid_JConfig.hpp"
 #include "data/data_raid_WConfig.hpp"
@@ -21,8 +21,9 @@
 #include "manager/GameDataManager.hpp"
 #include "manager/UserManager.hpp"
 
-class BattleRoadFixture : public UiGameFixture {
+class BattleRoadFixture : public HubFixture {
 protected:
+    BattleRoadFixture() { standIns = false; }
     // A record to start ours from: once the level tables are filled a record
     // must be playable (ground, births, attacks, grades), so ours begin as a
     // copy of one of the table's own.
@@ -77,27 +78,27 @@ protected:
     }
 
     void SetUp() override {
-        UiGameFixture::SetUp();
+        HubFixture::SetUp();
         registerLevels();
+        auto& seams = UiSeams::instance();
+        seams.addLog = [this](const std::string& id, long long v) {
+            journal.push_back("event " + id + " " + std::to_string(v));
+        };
+        seams.panduan = [this](const std::string& w) { journal.push_back("guide " + w); };
         BattleEntry::instance().enter_sence = [this](int checkpoint, int kind) {
             journal.push_back("enter_sence " + std::to_string(checkpoint) + " " + std::to_string(kind));
         };
-        UiSeams::instance().wqSetShowId = [this](int gun) { journal.push_back("setShowId " + std::to_string(gun)); };
-        // The hub with its tap-position panel switched on, as a chapter-map tap leaves it.
-        ui().registerClass("Menu", JournalDlg::factory(journal, 0, [](JournalDlg& d) {
-                               if (d._widget->getChildByName("Panel_4")) return;
-                               auto p = eng::ui::Layout::create();
-                               p->setName("Panel_4");
-                               p->setTouchEnabled(true);
-                               d._widget->addChild(p);
-                           }));
-        for (const char* w : {"CWq", "CShop", "CGame"}) ui().registerClass(w, JournalDlg::factory(journal));
-        auto d = Dialage::create("diale");
-        uiLayer()->addChild(d, 11);
-        setDiale(d);
-        frames(1);
+        for (const char* w : {"CWq", "CShop", "CGame"}) ui().registerClass(w, ScreenStandIn::factory(journal));
+        ASSERT_TRUE(diale()) << "the hub makes the tip dialog";
+        journal.clear();
     }
 
+    // Taps the centre of a widget of a window's layout (a name or a path).
+    void tapWidget(const std::string& window, const std::string& widget) {
+        eng::Node* n = ui().find_widget(window, widget);
+        ASSERT_NE(n, nullptr) << window << " has no " << widget;
+        tapNode(*n);
+    }
     UserManager& user() { return UserManager::instance(); }
     GameDataManager& books() { return GameDataManager::instance(); }
     eng::ui::Text* text(const std::string& window, const std::string& widget) {

@@ -105,9 +105,10 @@ TEST_F(BriefingTest, NothingShowsUntilShowTaskThenThePanelGrowsOutOfTheTapPoint)
 }
 
 TEST_F(BriefingTest, CloseLeavesTheMenuWithItsTapPanelOffAndBuyGunLeavesNeither) {
-    ui().show_window("Menu");
     books().setTaskPostion(300, 200);
     brief(5);
+    // The chapter map's tap switched the hub's tap-position panel on.
+    static_cast<eng::ui::Widget*>(ui().find_widget("Menu", "Panel_4"))->setTouchEnabled(true);
     auto t = task();
     tapWidget("CTask", "Panel/ImageView_bg/Button_01");
     EXPECT_FALSE(isShown("CTask"));
@@ -125,7 +126,7 @@ TEST_F(BriefingTest, CloseLeavesTheMenuWithItsTapPanelOffAndBuyGunLeavesNeither)
     tapWidget("CTask", "Button_32");
     EXPECT_FALSE(isShown("CTask"));
     EXPECT_FALSE(isShown("Menu"));
-    EXPECT_EQ(only("show CWq") + " | " + only("setShowId"), "show CWq | setShowId 2");
+    EXPECT_EQ(only("show CWq") + " | " + only("setShowId"), "show CWq | setShowId CWq 2");
 }
 
 TEST_F(BriefingTest, ShownAgainDuringItsClosingHoldItStaysOnTheScreen) {

@@ -1,0 +1,51 @@
+#pragma once
+// The operations one screen calls on another through find_window, for the
+// screens whose dialog classes are not the caller's own: a dialog class
+// derives from the interface of the calls it answers. A caller that finds no
+// such window, or one that does not answer the call, skips it with a debug line.
+#include <string>
+
+#include "UI/GameUIManager.hpp"
+#include "engine/log.hpp"
+
+// "CTask", the mission briefing: makes the briefing visible, grown out of the
+// recorded tap point; during a battle, the gun the bonus level lends (0 none).
+class BriefingCalls {
+public:
+    virtual ~BriefingCalls() = default;
+    virtual void showTask() = 0;
+    virtual int getFreeGun() const = 0;
+};
+
+// "CGame", the battle HUD: the hub's cooling tick lowered the gun in hand's heat.
+class BattleHudCalls {
+public:
+    virtual ~BattleHudCalls() = default;
+    virtual void updateNowGunCool(double cooled) = 0;
+};
+
+// "CWq", the weapons screen: redraw a gun's heat bar from the stored list;
+// open on a gun (the briefing's recommended one).
+class WeaponsCalls {
+public:
+    virtual ~WeaponsCalls() = default;
+    virtual void updatePerssNum(int gunId) = 0;
+    virtual void setShowId(int gunId) = 0;
+};
+
+// "CJAchievement": the tab it opens on (2: achievements).
+class AchievementsCalls {
+public:
+    virtual ~AchievementsCalls() = default;
+    virtual void setMode(int tab) = 0;
+};
+
+// The window's dialog as the interface, or null (with a debug line naming the
+// window and the call).
+template <class Calls>
+Calls* windowCalls(const std::string& window, const char* call) {
+    DlgPtr d = GameUIManager::instance().find_window(window);
+    auto* c = dynamic_cast<Calls*>(d.get());
+    if (!c) eng::log(window + (d ? " does not answer " : " is not made; skipped: ") + call);
+    return c;
+}
