@@ -5,16 +5,19 @@ intro (NewMonster.json), the loading screen (SceneLoading.json) and the
 record card (Share.json, also the layout of "CYBPrompt").
 
 Every widget the screens look up by name is here; the pictures are the ones
-tools/make_ui_assets.py and the item table's stand-ins provide. Run from the
+tools/make_ui_assets.py and the item table's stand-ins provide, and the
+preparation's top bar is the hub's own, copied from Menu.json. Run from the
 repository root; the files are rewritten and the output is the same on every
 run.
 """
+import copy
 import json
 import os
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "CUI", "game")
 
 COMMON = "CUI/game/common/"
+MENU = "CUI/game/menu/"
 STOP = "CUI/game/ImageView/Stop/"
 FONT = "微软雅黑"
 BUTTON_FNT = "CUI/game/font/button.fnt"
@@ -116,19 +119,20 @@ def task():
     return screen(panel("Panel", (1136, 640), (568, 320), (0.5, 0.5), [card]))
 
 
-def getready():
-    header = image("ImageView_01", COMMON + "strip.png", (618, 598), size=(1000, 70), **STRIP, children=[
-        image("ImageView_02", STOP + "cash.png", (50, 35), children=[
-            text("Label_01", "0", (74, 32), 24, anchor=(0, 0.5))]),
-        button("Button_04", "green", (220, 35), "+", size=(56, 28), pt=20),
-        image("ImageView_03", STOP + "gold.png", (320, 35), children=[
-            text("Label_01", "0", (74, 32), 24, anchor=(0, 0.5))]),
-        bitmap("LabelBMFont_01", "LV.1", (540, 35), NUMBER_FNT),
-        image("ImageView_01", COMMON + "bar_bg.png", (700, 35), children=[
-            node("LoadingBar", "LoadingBar_01", (100, 10), image=COMMON + "bar_fill.png", percent=0)]),
-        button("Button_03", "green", (900, 35), "商  店", size=(110, 40), pt=20),
-    ])
+def hub_top_bar():
+    """The hub's top bar (dollars, gold bricks, level, experience, add money,
+    shop), as the hub's layout has it, without its settings buttons: the
+    screens that carry the top bar carry the same one."""
+    with open(os.path.join(ROOT, "Menu.json"), encoding="utf-8") as f:
+        hub = json.load(f)["root"]
+    panel = next(c for c in hub["children"] if c["name"] == "Panel")
+    bar = copy.deepcopy(next(c for c in panel["children"] if c["name"] == "ImageView_01"))
+    bar["children"] = [c for c in bar["children"] if c["name"] not in ("Button_01", "Button_Clear_0_1")]
+    return bar
 
+
+def getready():
+    header = hub_top_bar()
     def supply(name, icon, pos):
         return image(name, COMMON + "slot.png", pos, size=(200, 80), **SLOT, children=[
             image("Image_icon", STOP + icon, (42, 40)),
@@ -195,7 +199,9 @@ def getready():
     ])
     return screen(image("Panel", COMMON + "screen.png", (568, 320), size=(1136, 640), children=[
         header,
-        node("Button", "Button_Clear", (50, 598), normal=COMMON + "btn_close.png"),
+        # The back button stands where the hub's top bar has its settings gear.
+        node("Button", "Button_Clear", (46, 602), normal=MENU + "btn_close.png", pressed=MENU + "btn_close_p.png",
+             scale=0.66),
         card,
         picker,
         dict(prop_cell, visible=False),
