@@ -2,10 +2,74 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 #include "engine/log.hpp"
 
 namespace eng {
+
+namespace {
+// Actions live in size-classed blocks of their own, cut in the order they are
+// made: the clones of one running action sit together, away from the nodes and
+// with no allocator headers between, so a frame's walk over thousands of them
+// reads less memory. Freed objects are reused by their size class; the blocks
+// stay for the run.
+class ActionPool {
+public:
+    void* allocate(size_t bytes) {
+        size_t cls = (bytes + kGrain - 1) / kGrain;
+        if (cls >= kClasses) return ::operator new(bytes);
+        std::lock_guard lock(mutex_);
+        if (void* p = free_[cls]) {
+            free_[cls] = *static_cast<void**>(p);
+            return p;
+        }
+        size_t size = cls * kGrain;
+        if (left_ < size) {
+            chunks_.push_back(std::make_unique<unsigned char[]>(kChunk));
+            next_ = chunks_.back().get();
+            left_ = kChunk;
+        }
+        void* p = next_;
+        next_ += size;
+        left_ -= size;
+        return p;
+    }
+    void deallocate(void* p, size_t bytes) {
+        size_t cls = (bytes + kGrain - 1) / kGrain;
+        if (cls >= kClasses) return ::operator delete(p);
+        std::lock_guard lock(mutex_);
+        *static_cast<void**>(p) = free_[cls];
+        free_[cls] = p;
+    }
+
+private:
+    static constexpr size_t kGrain = 16, kClasses = 24, kChunk = 64 * 1024;
+    std::mutex mutex_;
+    void* free_[kClasses] = {};
+    std::vector<std::unique_ptr<unsigned char[]>> chunks_;
+    unsigned char* next_ = nullptr;
+    size_t left_ = 0;
+};
+// Never destroyed: actions may go after every static.
+ActionPool& actionPool() {
+    static auto* pool = new ActionPool;
+    return *pool;
+}
+template <class T>
+std::shared_ptr<T> makeAction() {
+    return std::allocate_shared<T>(ActionAllocator<T>());
+}
+}  // namespace
+
+#ifdef __SANITIZE_ADDRESS__
+// The sanitizer watches each object on its own.
+void* allocateActionMemory(size_t bytes) { return ::operator new(bytes); }
+void freeActionMemory(void* p, size_t) { ::operator delete(p); }
+#else
+void* allocateActionMemory(size_t bytes) { return actionPool().allocate(bytes); }
+void freeActionMemory(void* p, size_t bytes) { actionPool().deallocate(p, bytes); }
+#endif
 
 namespace {
 template <class T>
@@ -41,7 +105,7 @@ void ActionInterval::step(double dt) {
 // --- instants ----------------------------------------------------------------------
 
 std::shared_ptr<CallFunc> CallFunc::create(std::function<void()> fn) {
-    auto a = std::make_shared<CallFunc>();
+    auto a = makeAction<CallFunc>();
     a->fn_ = std::move(fn);
     return a;
 }
@@ -54,7 +118,7 @@ void CallFunc::execute() {
 }
 
 std::shared_ptr<CallFuncN> CallFuncN::create(std::function<void(Node*)> fn) {
-    auto a = std::make_shared<CallFuncN>();
+    auto a = makeAction<CallFuncN>();
     a->fn_ = std::move(fn);
     return a;
 }
@@ -66,28 +130,28 @@ void CallFuncN::execute() {
     }
 }
 
-std::shared_ptr<Show> Show::create() { return std::make_shared<Show>(); }
+std::shared_ptr<Show> Show::create() { return makeAction<Show>(); }
 ActionPtr Show::clone() const { return create(); }
 ActionPtr Show::reverse() const { return Hide::create(); }
 void Show::execute() {
     if (target_) target_->setVisible(true);
 }
 
-std::shared_ptr<Hide> Hide::create() { return std::make_shared<Hide>(); }
+std::shared_ptr<Hide> Hide::create() { return makeAction<Hide>(); }
 ActionPtr Hide::clone() const { return create(); }
 ActionPtr Hide::reverse() const { return Show::create(); }
 void Hide::execute() {
     if (target_) target_->setVisible(false);
 }
 
-std::shared_ptr<ToggleVisibility> ToggleVisibility::create() { return std::make_shared<ToggleVisibility>(); }
+std::shared_ptr<ToggleVisibility> ToggleVisibility::create() { return makeAction<ToggleVisibility>(); }
 ActionPtr ToggleVisibility::clone() const { return create(); }
 void ToggleVisibility::execute() {
     if (target_) target_->setVisible(!target_->isVisible());
 }
 
 std::shared_ptr<Place> Place::create(Vec2 p) {
-    auto a = std::make_shared<Place>();
+    auto a = makeAction<Place>();
     a->pos_ = p;
     return a;
 }
@@ -97,7 +161,7 @@ void Place::execute() {
 }
 
 std::shared_ptr<RemoveSelf> RemoveSelf::create(bool cleanup) {
-    auto a = std::make_shared<RemoveSelf>();
+    auto a = makeAction<RemoveSelf>();
     a->cleanup_ = cleanup;
     return a;
 }
@@ -109,14 +173,14 @@ void RemoveSelf::execute() {
 // --- intervals ----------------------------------------------------------------------
 
 std::shared_ptr<DelayTime> DelayTime::create(double d) {
-    auto a = std::make_shared<DelayTime>();
+    auto a = makeAction<DelayTime>();
     a->duration_ = d;
     return a;
 }
 ActionPtr DelayTime::clone() const { return create(duration_); }
 
 std::shared_ptr<MoveBy> MoveBy::create(double d, Vec2 delta) {
-    auto a = std::make_shared<MoveBy>();
+    auto a = makeAction<MoveBy>();
     a->duration_ = d;
     a->delta_ = delta;
     return a;
@@ -139,7 +203,7 @@ void MoveBy::update(float t) {
 }
 
 std::shared_ptr<MoveTo> MoveTo::create(double d, Vec2 pos) {
-    auto a = std::make_shared<MoveTo>();
+    auto a = makeAction<MoveTo>();
     a->duration_ = d;
     a->end_ = pos;
     return a;
@@ -152,7 +216,7 @@ void MoveTo::startWithTarget(Node* t) {
 
 std::shared_ptr<ScaleTo> ScaleTo::create(double d, float s) { return create(d, s, s); }
 std::shared_ptr<ScaleTo> ScaleTo::create(double d, float sx, float sy) {
-    auto a = std::make_shared<ScaleTo>();
+    auto a = makeAction<ScaleTo>();
     a->duration_ = d;
     a->endX_ = sx;
     a->endY_ = sy;
@@ -172,7 +236,7 @@ void ScaleTo::update(float t) {
 
 std::shared_ptr<ScaleBy> ScaleBy::create(double d, float s) { return create(d, s, s); }
 std::shared_ptr<ScaleBy> ScaleBy::create(double d, float sx, float sy) {
-    auto a = std::make_shared<ScaleBy>();
+    auto a = makeAction<ScaleBy>();
     a->duration_ = d;
     a->endX_ = sx;
     a->endY_ = sy;
@@ -191,7 +255,7 @@ void ScaleBy::startWithTarget(Node* t) {
 }
 
 std::shared_ptr<RotateTo> RotateTo::create(double d, float deg) {
-    auto a = std::make_shared<RotateTo>();
+    auto a = makeAction<RotateTo>();
     a->duration_ = d;
     a->dst_ = deg;
     return a;
@@ -210,7 +274,7 @@ void RotateTo::update(float t) {
 }
 
 std::shared_ptr<RotateBy> RotateBy::create(double d, float deg) {
-    auto a = std::make_shared<RotateBy>();
+    auto a = makeAction<RotateBy>();
     a->duration_ = d;
     a->delta_ = deg;
     return a;
@@ -226,7 +290,7 @@ void RotateBy::update(float t) {
 }
 
 std::shared_ptr<FadeTo> FadeTo::create(double d, uint8_t o) {
-    auto a = std::make_shared<FadeTo>();
+    auto a = makeAction<FadeTo>();
     a->duration_ = d;
     a->to_ = o;
     return a;
@@ -241,7 +305,7 @@ void FadeTo::update(float t) {
 }
 
 std::shared_ptr<FadeIn> FadeIn::create(double d) {
-    auto a = std::make_shared<FadeIn>();
+    auto a = makeAction<FadeIn>();
     a->duration_ = d;
     a->to_ = 255;
     return a;
@@ -250,7 +314,7 @@ ActionPtr FadeIn::clone() const { return create(duration_); }
 ActionPtr FadeIn::reverse() const { return FadeOut::create(duration_); }
 
 std::shared_ptr<FadeOut> FadeOut::create(double d) {
-    auto a = std::make_shared<FadeOut>();
+    auto a = makeAction<FadeOut>();
     a->duration_ = d;
     a->to_ = 0;
     return a;
@@ -259,7 +323,7 @@ ActionPtr FadeOut::clone() const { return create(duration_); }
 ActionPtr FadeOut::reverse() const { return FadeIn::create(duration_); }
 
 std::shared_ptr<TintTo> TintTo::create(double d, uint8_t r, uint8_t g, uint8_t b) {
-    auto a = std::make_shared<TintTo>();
+    auto a = makeAction<TintTo>();
     a->duration_ = d;
     a->to_ = Color3B(r, g, b);
     return a;
@@ -275,7 +339,7 @@ void TintTo::update(float t) {
 }
 
 std::shared_ptr<TintBy> TintBy::create(double d, int dr, int dg, int db) {
-    auto a = std::make_shared<TintBy>();
+    auto a = makeAction<TintBy>();
     a->duration_ = d;
     a->dr_ = dr;
     a->dg_ = dg;
@@ -295,7 +359,7 @@ void TintBy::update(float t) {
 }
 
 std::shared_ptr<Blink> Blink::create(double d, int blinks) {
-    auto a = std::make_shared<Blink>();
+    auto a = makeAction<Blink>();
     a->duration_ = d;
     a->times_ = std::max(1, blinks);
     return a;
@@ -321,7 +385,7 @@ void Blink::update(float t) {
 }
 
 std::shared_ptr<JumpBy> JumpBy::create(double d, Vec2 delta, float height, int jumps) {
-    auto a = std::make_shared<JumpBy>();
+    auto a = makeAction<JumpBy>();
     a->duration_ = d;
     a->delta_ = delta;
     a->height_ = height;
@@ -348,7 +412,7 @@ void JumpBy::update(float t) {
 }
 
 std::shared_ptr<JumpTo> JumpTo::create(double d, Vec2 pos, float height, int jumps) {
-    auto a = std::make_shared<JumpTo>();
+    auto a = makeAction<JumpTo>();
     a->duration_ = d;
     a->end_ = pos;
     a->height_ = height;
@@ -364,7 +428,7 @@ void JumpTo::startWithTarget(Node* t) {
 // --- animation --------------------------------------------------------------------------
 
 std::shared_ptr<Animation> Animation::create(std::vector<SpriteFramePtr> frames, double delay, int loops) {
-    auto a = std::make_shared<Animation>();
+    auto a = makeAction<Animation>();
     a->frames = std::move(frames);
     a->delayPerUnit = delay;
     a->loops = std::max(1, loops);
@@ -372,7 +436,7 @@ std::shared_ptr<Animation> Animation::create(std::vector<SpriteFramePtr> frames,
 }
 
 std::shared_ptr<Animate> Animate::create(const AnimationPtr& anim) {
-    auto a = std::make_shared<Animate>();
+    auto a = makeAction<Animate>();
     a->anim_ = anim;
     a->duration_ = anim ? anim->duration() * anim->loops : 0;
     return a;
@@ -412,13 +476,13 @@ void Animate::update(float t) {
 // --- composites ------------------------------------------------------------------------------
 
 std::shared_ptr<Sequence> Sequence::create(std::vector<FiniteActionPtr> actions) {
-    auto s = std::make_shared<Sequence>();
+    auto s = makeAction<Sequence>();
     double total = 0;
+    s->actions_.reserve(actions.size());
     for (auto& a : actions) {
         if (!a) continue;
         total += a->getDuration();
-        s->actions_.push_back(a);
-        s->ends_.push_back(total);
+        s->actions_.push_back(std::move(a));
     }
     s->duration_ = total;
     return s;
@@ -430,8 +494,9 @@ bool Sequence::callsOut() const {
 }
 ActionPtr Sequence::clone() const {
     std::vector<FiniteActionPtr> c;
+    c.reserve(actions_.size());
     for (auto& a : actions_) c.push_back(cloneF(a));
-    return create(c);
+    return create(std::move(c));
 }
 ActionPtr Sequence::reverse() const {
     std::vector<FiniteActionPtr> c;
@@ -445,6 +510,7 @@ ActionPtr Sequence::reverse() const {
 void Sequence::startWithTarget(Node* t) {
     ActionInterval::startWithTarget(t);
     current_ = 0;
+    begin_ = 0;
     currentStarted_ = false;
 }
 void Sequence::stop() {
@@ -465,11 +531,11 @@ void Sequence::update(float t) {
             a->startWithTarget(target);
             currentStarted_ = true;
         }
-        double begin = ends_[current_] - a->getDuration();
-        bool finishes = now >= ends_[current_] || (t >= 1);
+        double d = a->getDuration();
+        double end = begin_ + d;
+        bool finishes = now >= end || (t >= 1);
         if (!finishes) {
-            double d = a->getDuration();
-            float local = d > 0 ? float((now - begin) / d) : 1.0f;
+            float local = d > 0 ? float((now - begin_) / d) : 1.0f;
             a->update(std::clamp(local, 0.0f, 1.0f));
             return;
         }
@@ -477,18 +543,20 @@ void Sequence::update(float t) {
         if (current_ >= actions_.size()) return;  // stopped from inside
         a->stop();
         ++current_;
+        begin_ = end;
         currentStarted_ = false;
         if (!target_) return;
     }
 }
 
 std::shared_ptr<Spawn> Spawn::create(std::vector<FiniteActionPtr> actions) {
-    auto s = std::make_shared<Spawn>();
+    auto s = makeAction<Spawn>();
     double d = 0;
+    s->actions_.reserve(actions.size());
     for (auto& a : actions) {
         if (!a) continue;
         d = std::max(d, a->getDuration());
-        s->actions_.push_back(a);
+        s->actions_.push_back(std::move(a));
     }
     s->duration_ = d;
     return s;
@@ -500,8 +568,9 @@ bool Spawn::callsOut() const {
 }
 ActionPtr Spawn::clone() const {
     std::vector<FiniteActionPtr> c;
+    c.reserve(actions_.size());
     for (auto& a : actions_) c.push_back(cloneF(a));
-    return create(c);
+    return create(std::move(c));
 }
 ActionPtr Spawn::reverse() const {
     std::vector<FiniteActionPtr> c;
@@ -539,7 +608,7 @@ void Spawn::update(float t) {
 }
 
 std::shared_ptr<Repeat> Repeat::create(const FiniteActionPtr& inner, int times) {
-    auto r = std::make_shared<Repeat>();
+    auto r = makeAction<Repeat>();
     r->inner_ = inner;
     r->times_ = std::max(1, times);
     r->duration_ = inner ? inner->getDuration() * r->times_ : 0;
@@ -578,7 +647,7 @@ void Repeat::update(float t) {
 }
 
 std::shared_ptr<RepeatForever> RepeatForever::create(const FiniteActionPtr& inner) {
-    auto r = std::make_shared<RepeatForever>();
+    auto r = makeAction<RepeatForever>();
     r->inner_ = inner;
     return r;
 }
@@ -659,7 +728,7 @@ void ActionEase::update(float t) {
 
 #define ENG_EASE_COMMON(Name, Rev)                                                   \
     std::shared_ptr<Name> Name::create(const FiniteActionPtr& inner) {               \
-        auto e = std::make_shared<Name>();                                           \
+        auto e = makeAction<Name>();                                           \
         e->init(inner);                                                              \
         return e;                                                                    \
     }                                                                                \
@@ -710,7 +779,7 @@ float EaseBounceOut::ease(float t) const {
 
 #define ENG_EASE_P_COMMON(Name, Param, Rev)                                          \
     std::shared_ptr<Name> Name::create(const FiniteActionPtr& inner, float p) {      \
-        auto e = std::make_shared<Name>();                                           \
+        auto e = makeAction<Name>();                                           \
         e->init(inner);                                                              \
         e->Param = p;                                                                \
         return e;                                                                    \
@@ -754,103 +823,173 @@ float EaseElasticInOut::ease(float t) const {
 
 // --- manager -------------------------------------------------------------------------------------
 
+ActionManager::SlotList::SlotList(SlotList&& o) noexcept
+    : inline_(std::move(o.inline_)), heap_(o.heap_), size_(o.size_), cap_(o.cap_) {
+    o.heap_ = nullptr;
+    o.size_ = 0;
+    o.cap_ = 1;
+}
+
+ActionManager::SlotList& ActionManager::SlotList::operator=(SlotList&& o) noexcept {
+    if (this == &o) return *this;
+    delete[] heap_;
+    inline_ = std::move(o.inline_);
+    heap_ = o.heap_;
+    size_ = o.size_;
+    cap_ = o.cap_;
+    o.heap_ = nullptr;
+    o.size_ = 0;
+    o.cap_ = 1;
+    return *this;
+}
+
+void ActionManager::SlotList::push_back(Slot&& s) {
+    if (size_ == cap_) {
+        uint32_t cap = cap_ * 2;
+        Slot* grown = new Slot[cap];
+        Slot* old = data();
+        for (uint32_t i = 0; i < size_; ++i) grown[i] = std::move(old[i]);
+        delete[] heap_;
+        heap_ = grown;
+        cap_ = cap;
+        inline_ = Slot{};
+    }
+    data()[size_++] = std::move(s);
+}
+
+void ActionManager::SlotList::sweep(std::vector<ActionPtr>& out) {
+    Slot* d = data();
+    uint32_t w = 0;
+    for (uint32_t r = 0; r < size_; ++r) {
+        if (d[r].dead) {
+            out.push_back(std::move(d[r].action));
+            continue;
+        }
+        if (w != r) d[w] = std::move(d[r]);
+        ++w;
+    }
+    for (uint32_t i = w; i < size_; ++i) d[i] = Slot{};
+    size_ = w;
+    // Back to the slot in place once one action is left: the frame's walk
+    // should not follow a pointer per node for an action that ended long ago.
+    if (heap_ && size_ <= 1) {
+        inline_ = size_ ? std::move(heap_[0]) : Slot{};
+        delete[] heap_;
+        heap_ = nullptr;
+        cap_ = 1;
+    }
+}
+
 ActionManager::~ActionManager() = default;
 
-ActionManager::Element* ActionManager::elementFor(const Node* target) const {
+uint32_t ActionManager::indexFor(const Node* target) const {
     auto it = byTarget_.find(target);
-    return it == byTarget_.end() ? nullptr : it->second;
+    return it == byTarget_.end() ? kNone : it->second;
 }
 
 ActionId ActionManager::add(ActionPtr action, Node* target) {
     if (!action || !target) return 0;
-    Element* e = elementFor(target);
-    if (!e) {
-        elements_.push_back(std::make_unique<Element>());
-        e = elements_.back().get();
-        e->target = target;
-        byTarget_[target] = e;
+    uint32_t i = indexFor(target);
+    if (i == kNone) {
+        i = uint32_t(elements_.size());
+        elements_.emplace_back();
+        elements_.back().target = target;
+        byTarget_[target] = i;
     }
     ActionId id = next_++;
     action->startWithTarget(target);
     bool out = action->callsOut();
-    e->slots.push_back(Slot{id, std::move(action), true, false, out});
-    if (out) ++e->callsOut;
-    ++fresh_;
-    byId_[id] = e;
+    Element& e = elements_[i];
+    e.slots.push_back(Slot{std::move(action), id, epoch_, false, out});
+    ++e.live;
+    if (out) ++e.callsOut;
+    byId_[id] = target;
     ++target->actionCount_;
     return id;
+}
+
+void ActionManager::kill(uint32_t element, uint32_t slot) {
+    Element& e = elements_[element];
+    Slot& s = e.slots[slot];
+    s.dead = true;
+    --e.live;
+    if (s.callsOut) --e.callsOut;
+    if (e.deadSlots++ == 0) dirty_.push_back(element);
+    byId_.erase(s.id);
+    if (e.target) --e.target->actionCount_;
+    // The slot keeps the action alive until the sweep; stopping it comes last,
+    // since whatever it does must find the books already right.
+    Action* a = s.action.get();
+    a->stop();
 }
 
 void ActionManager::remove(ActionId id) {
     auto it = byId_.find(id);
     if (it == byId_.end()) return;
-    Element* e = it->second;
-    for (auto& s : e->slots) {
-        if (s.id == id && !s.dead) {
-            s.dead = true;
-            if (s.callsOut) --e->callsOut;
-            byId_.erase(it);
-            if (e->target) --e->target->actionCount_;
-            s.action->stop();
-            needsCompact_ = true;
+    uint32_t i = indexFor(it->second);
+    if (i == kNone) return;
+    Element& e = elements_[i];
+    for (uint32_t j = 0; j < e.slots.size(); ++j) {
+        if (e.slots[j].id == id && !e.slots[j].dead) {
+            kill(i, j);
             break;
         }
     }
-    if (!updating_) compact();
+    if (!updating_) sweep();
 }
 
 void ActionManager::removeByTag(int tag, Node* target) {
-    Element* e = elementFor(target);
-    if (!e) return;
-    for (auto& s : e->slots)
-        if (!s.dead && s.action->getTag() == tag) {
-            remove(s.id);
+    uint32_t i = indexFor(target);
+    if (i == kNone) return;
+    Element& e = elements_[i];
+    for (uint32_t j = 0; j < e.slots.size(); ++j)
+        if (!e.slots[j].dead && e.slots[j].action->getTag() == tag) {
+            remove(e.slots[j].id);
             return;
         }
 }
 
 void ActionManager::removeAllFromTarget(Node* target) {
-    Element* e = elementFor(target);
-    if (!e) return;
-    std::vector<ActionId> ids;
-    for (auto& s : e->slots)
-        if (!s.dead) ids.push_back(s.id);
-    bool was = updating_;
-    updating_ = true;
-    for (auto id : ids) remove(id);
-    updating_ = was;
-    if (!updating_) compact();
+    uint32_t i = indexFor(target);
+    if (i == kNone) return;
+    // Stopping an action may start others on the target; those stay.
+    const uint32_t m = elements_[i].slots.size();
+    for (uint32_t j = 0; j < m; ++j) {
+        if (indexFor(target) != i) break;
+        if (!elements_[i].slots[j].dead) kill(i, j);
+    }
+    if (!updating_) sweep();
 }
 
 void ActionManager::forgetTarget(Node* target) {
-    Element* e = elementFor(target);
-    if (!e) return;
-    for (auto& s : e->slots)
-        if (!s.dead) {
-            s.dead = true;
-            byId_.erase(s.id);
-        }
-    e->dead = true;
-    e->target = nullptr;
+    uint32_t i = indexFor(target);
+    if (i == kNone) return;
+    Element& e = elements_[i];
+    for (uint32_t j = 0; j < e.slots.size(); ++j) {
+        Slot& s = e.slots[j];
+        if (s.dead) continue;
+        s.dead = true;
+        byId_.erase(s.id);
+        if (e.deadSlots++ == 0) dirty_.push_back(i);
+    }
+    e.live = e.callsOut = 0;
+    e.target = nullptr;
     byTarget_.erase(target);
-    needsCompact_ = true;
-    if (!updating_) compact();
+    ++deadElements_;
+    if (!updating_) sweep();
 }
 
 size_t ActionManager::countFor(const Node* target) const {
-    Element* e = elementFor(target);
-    if (!e) return 0;
-    size_t n = 0;
-    for (auto& s : e->slots)
-        if (!s.dead) ++n;
-    return n;
+    uint32_t i = indexFor(target);
+    return i == kNone ? 0 : elements_[i].live;
 }
 
 Action* ActionManager::getByTag(int tag, const Node* target) const {
-    Element* e = elementFor(target);
-    if (!e) return nullptr;
-    for (auto& s : e->slots)
-        if (!s.dead && s.action->getTag() == tag) return s.action.get();
+    uint32_t i = indexFor(target);
+    if (i == kNone) return nullptr;
+    const Element& e = elements_[i];
+    for (uint32_t j = 0; j < e.slots.size(); ++j)
+        if (!e.slots[j].dead && e.slots[j].action->getTag() == tag) return e.slots[j].action.get();
     return nullptr;
 }
 
@@ -860,54 +999,63 @@ size_t ActionManager::count() const { return byId_.size(); }
 
 void ActionManager::update(double dt) {
     updating_ = true;
-    const size_t n = elements_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Element* e = elements_[i].get();
-        if (e->dead || !e->target || !e->target->isRunning()) continue;
+    const uint32_t now = epoch_;
+    // Elements made during this update wait for the next one; the arrays may
+    // grow under a call-back, so entries are found again by index after each step.
+    const uint32_t n = uint32_t(elements_.size());
+    for (uint32_t i = 0; i < n; ++i) {
+        Node* t = elements_[i].target;
+        if (!t || elements_[i].live == 0 || !t->isRunning()) continue;
         // Hold the node while a call-back may drop the last other reference to it.
         NodePtr keep;
-        if (e->callsOut) keep = e->target->shared_from_this();
-        const size_t m = e->slots.size();
-        for (size_t j = 0; j < m && !e->dead; ++j) {
-            if (e->slots[j].dead) continue;
-            // Slots are only erased outside update, so the action outlives its step
-            // even if the slot vector grows meanwhile.
-            Action* a = e->slots[j].action.get();
-            ActionId id = e->slots[j].id;
-            bool fresh = e->slots[j].fresh;
-            if (fresh) {
-                e->slots[j].fresh = false;
-                --fresh_;
-            }
-            // An action started this frame begins its clock now.
-            a->step(fresh ? 0.0 : dt);
-            if (!e->dead && j < e->slots.size() && !e->slots[j].dead && a->isDone()) remove(id);
-            if (!e->target || !e->target->isRunning()) break;
+        if (elements_[i].callsOut) keep = t->shared_from_this();
+        const uint32_t m = elements_[i].slots.size();
+        for (uint32_t j = 0; j < m; ++j) {
+            Slot& s = elements_[i].slots[j];
+            if (s.dead) continue;
+            Action* a = s.action.get();
+            // An action started since the last update begins its clock now.
+            a->step(s.epoch == now ? 0.0 : dt);
+            Element& e = elements_[i];
+            if (e.target != t) break;  // the node went away inside the step
+            if (!e.slots[j].dead && a->isDone()) kill(i, j);
+            if (elements_[i].target != t || !t->isRunning()) break;
         }
     }
+    ++epoch_;
     updating_ = false;
-    // Actions started by this frame's steps were not stepped yet; they started
-    // within this frame, so their next step takes the whole next frame.
-    if (fresh_) {
-        for (auto& e : elements_)
-            for (auto& sl : e->slots) sl.fresh = false;
-        fresh_ = 0;
-    }
-    compact();
+    sweep();
 }
 
-void ActionManager::compact() {
-    if (!needsCompact_) return;
-    needsCompact_ = false;
-    for (auto& e : elements_) std::erase_if(e->slots, [](const Slot& s) { return s.dead; });
-    std::erase_if(elements_, [this](const std::unique_ptr<Element>& e) {
-        if (e->dead) return true;
-        if (e->slots.empty()) {
-            byTarget_.erase(e->target);
-            return true;
+void ActionManager::sweep() {
+    if (dirty_.empty() && deadElements_ < 16) return;
+    std::vector<ActionPtr> trash;  // released last: their destructors may call back in
+    for (uint32_t i : dirty_) {
+        Element& e = elements_[i];
+        e.slots.sweep(trash);
+        e.deadSlots = 0;
+        if (e.live == 0 && e.target) {
+            byTarget_.erase(e.target);
+            e.target = nullptr;
+            ++deadElements_;
         }
-        return false;
-    });
+    }
+    dirty_.clear();
+    // Closing the gaps moves every element after the first gap, so it waits
+    // until a quarter of the array is dead.
+    if (deadElements_ >= 16 && deadElements_ * 4 >= elements_.size()) {
+        uint32_t w = 0;
+        for (uint32_t r = 0; r < elements_.size(); ++r) {
+            if (!elements_[r].target) continue;
+            if (w != r) {
+                elements_[w] = std::move(elements_[r]);
+                byTarget_[elements_[w].target] = w;
+            }
+            ++w;
+        }
+        elements_.resize(w);
+        deadElements_ = 0;
+    }
 }
 
 }  // namespace eng
