@@ -10,11 +10,12 @@ int savedLevel(const std::vector<int>& lock, int gunId) {
     return gunId >= 1 && size_t(gunId) <= lock.size() ? lock[size_t(gunId - 1)] : 0;
 }
 
-void hold(eng::ArmatureNode& picture, const std::string& gunName, int) {
-    // The armature node keeps no frame position yet: the callers keep the
-    // frame they asked for, and the picture stands paused.
-    picture.play("Animation-" + gunName);
-    picture.pause();
+void hold(eng::ArmatureNode& picture, const std::string& gunName, int frame) {
+    if (picture.play("Animation-" + gunName)) picture.gotoAndPause(frame);
+}
+
+void playFrom(eng::ArmatureNode& picture, const std::string& gunName, int frame) {
+    if (picture.play("Animation-" + gunName)) picture.gotoAndPlay(frame);
 }
 
 }  // namespace GunPicture

@@ -18,5 +18,7 @@ int levelFrame(int level);
 int savedLevel(const std::vector<int>& lock, int gunId);
 // Plays the gun's animation on the picture and holds it at the frame.
 void hold(eng::ArmatureNode& picture, const std::string& gunName, int frame);
+// Plays the gun's animation on the picture from the frame on.
+void playFrom(eng::ArmatureNode& picture, const std::string& gunName, int frame);
 
 }  // namespace GunPicture

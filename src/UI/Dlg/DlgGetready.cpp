@@ -367,11 +367,10 @@ eng::ui::WidgetPtr DlgGetready::creteGunPanle(eng::ui::Widget& slot) {
 void DlgGetready::fillCard(const eng::ui::WidgetPtr& cardNode, int slot, int gunId) {
     const GunConfig* gun = findGun(gunId);
     cardNode->setVisible(gun != nullptr);
-    slotFrame[size_t(slot)] = 0;
     if (!gun) return;
     auto picture = std::dynamic_pointer_cast<eng::ArmatureNode>(cardNode->getChildByName("weapons"));
-    slotFrame[size_t(slot)] = GunPicture::levelFrame(GunPicture::savedLevel(user().getLock(), gunId));
-    if (picture) GunPicture::hold(*picture, gun->name, slotFrame[size_t(slot)]);
+    if (picture)
+        GunPicture::hold(*picture, gun->name, GunPicture::levelFrame(GunPicture::savedLevel(user().getLock(), gunId)));
     setText(widget("gunName", cardNode.get()).get(), gun->name);
 }
 
@@ -431,7 +430,7 @@ void DlgGetready::initGunList() {
         auto picture = GunPicture::create();
         picture->setScale(0.5f);
         picture->setPosition(115, 122.5f);
-        picture->play("Animation-" + gun.name);
+        GunPicture::playFrom(*picture, gun.name, 59);
         c->addChild(picture, 50);
         setText(widget("gunName", c.get()).get(), gun.name);
         const int id = gun.id;

@@ -74,7 +74,6 @@ public:
     std::vector<eng::ui::WidgetPtr> listscrollview;  // the eight prop cells
     std::vector<std::shared_ptr<Shareke>> shareAc;
     eng::ui::WidgetPtr selectGun1, selectGun2;   // the slot cards
-    std::array<int, 3> slotFrame{};              // [1], [2]: the frame each slot card's gun holds
     std::map<int, eng::ui::WidgetPtr> gunCells;  // the picker's cells, by gun id
     std::shared_ptr<MyScrollView> gunList;
     eng::SpritePtr leftArrow, rightArrow;

@@ -61,8 +61,7 @@ void DlgNewMonster::show() {
         monInfo->setVisible(true);
         if (const MonsterConfig* m = findMonster(introduced)) {
             m_armature = eng::ArmatureNode::create(m->model, "CUI/Armature/");
-            m_armature->play("Walk_action");
-            m_armature->pause();
+            if (m_armature->play("Walk_action")) m_armature->gotoAndPause(0);
             m_armature->setScale(1.4f);
             m_armature->setColor(m->monsterColor);
             m_armature->setPosition(m_armature->getPosition() + eng::Vec2(120, -130));

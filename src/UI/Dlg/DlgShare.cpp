@@ -77,12 +77,10 @@ void DlgShare::show() {
     gunPicture->setVisible(gun != nullptr);
     if (!gun) {
         // An empty slot 1: the box stands empty.
-        gunFrame = 0;
         GAMEENGINEHELPER::SetString_Engine(name.get(), "");
         return;
     }
-    gunFrame = std::max(0, 20 * gun->levelMax - 5);
-    gunPicture->play("Animation-" + gun->name);
+    GunPicture::playFrom(*gunPicture, gun->name, std::max(0, 20 * gun->levelMax - 5));
     GAMEENGINEHELPER::SetString_Engine(name.get(), gun->name);
 }
 

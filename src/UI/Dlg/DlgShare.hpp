@@ -23,7 +23,6 @@ public:
     static std::string percentText(double v);
 
     std::shared_ptr<eng::ArmatureNode> gunPicture;
-    int gunFrame = 0;  // the frame the slot-1 gun's picture plays from
 };
 
 class DlgYBPrompt : public Dlgbase {

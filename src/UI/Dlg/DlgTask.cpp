@@ -147,11 +147,10 @@ void DlgTask::set() {
     const GunConfig* gun = findGun(gunid);
     gunPicture->setVisible(gun != nullptr);
     if (gun) {
-        gunFrame = GunPicture::levelFrame(GunPicture::savedLevel(UserManager::instance().getLock(), gunid));
-        GunPicture::hold(*gunPicture, gun->name, gunFrame);
+        GunPicture::hold(*gunPicture, gun->name,
+                         GunPicture::levelFrame(GunPicture::savedLevel(UserManager::instance().getLock(), gunid)));
         setText(name, gun->name);
     } else {
-        gunFrame = 0;
         setText(name, "");
         if (setdateConfig)
             eng::log("CTask: the level recommends gun " + std::to_string(gunid) + ", which has no record");

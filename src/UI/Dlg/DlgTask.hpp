@@ -46,7 +46,6 @@ public:
     float _x = 0, _y = 0;
     eng::ui::TextPtr TaskInfo;
     std::shared_ptr<eng::ArmatureNode> gunPicture;
-    int gunFrame = 0;  // the frame the recommended gun's picture holds
     GUIbuttonPtr goButton, buyButton, closeButton;
 
 private:

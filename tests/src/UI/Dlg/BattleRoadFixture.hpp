@@ -5,14 +5,18 @@
 // entry, usage events and tutorial checks write into the journal too.
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "../HubFixture.hpp"
 #include "UI/Dlg/DlgDialages.hpp"
+#include "UI/Dlg/BattleLoader.hpp"
 #include "UI/Dlg/DlgTask.hpp"
 #include "UI/LogServerManager.hpp"
-#include "core/ResourceMgr.hpp"
+#include "engine/armature.hpp"
 #include "data/data_raidConfig.hpp"
 #include "data/data_raid_JConfig.hpp"
 #include "data/data_raid_WConfig.hpp"
@@ -77,6 +81,25 @@ protected:
         raid_WConfig(e);
     }
 
+    // Armature exports of our own, searched before the game's: the gun
+    // pictures (101 frames per gun, so every level's look has its frame) and
+    // the battle's ten monster and missile exports.
+    void beforeStart() override {
+        art = std::make_unique<TempDir>();
+        auto write = [this](const std::string& path, const std::string& animations) {
+            std::filesystem::create_directories((art->path() / path).parent_path());
+            std::ofstream(art->path() / (path + ".json"))
+                << R"({"format": "armature", "version": 1, "name": ")" << std::filesystem::path(path).filename().string()
+                << R"(", "bones": [{"name": "root"}], "animations": [)" << animations << "]}";
+        };
+        std::string guns;
+        for (const char* g : {"M92F", "MP5", "DE", "UMP", "M4", "M16", "FN", "M249", "AK47", "M32"})
+            guns += std::string(guns.empty() ? "" : ", ") + R"({"name": "Animation-)" + g + R"(", "frames": 101})";
+        write("CUI/WQanimation/weapons", guns);
+        for (auto& e : BattleLoader::exports()) write(e, R"({"name": "Walk_action", "frames": 10, "loop": true})");
+        engine->files().addSearchPath(art->path(), true);
+    }
+
     void SetUp() override {
         HubFixture::SetUp();
         registerLevels();
@@ -133,12 +156,11 @@ protected:
         seconds(0.3);
     }
     Dialage* tip() { return diale(); }
-    // Lets every queued load finish and reach the game (one arrival a frame).
+    std::unique_ptr<TempDir> art;
+    // Lets every queued export load and its report reach the game.
     void settleLoads() {
-        if (auto* h = ResourceMgr::instance().helper()) {
-            ASSERT_TRUE(h->waitIdle(std::chrono::seconds(5)));
-        }
-        frames(15);
+        ASSERT_TRUE(eng::armatureCache().waitIdle(std::chrono::seconds(5)));
+        frames(2);
     }
     // The values queued under a player event id, oldest first.
     std::vector<long long> queued(const std::string& eventId) {

@@ -323,7 +323,10 @@ TEST_F(PreparationTest, ThePickerOffersTheOwnedGunsOutsideTheSlots) {
     tapNode(*ui().find_widget("CGetready", "Panel/Panel_37/Image_38/ScrollView_39/Panel_30_2/Button_31_0_1"));
     EXPECT_EQ(user().getScendGunLock(), std::vector<int>{2});
     EXPECT_EQ(text("CGetready", "Panel/ImageView_bg/ImageView_03/ImageView_04/Panel_30/gunName")->getString(), "MP5");
-    EXPECT_EQ(prep->slotFrame[1], 40);
+    auto picture = std::dynamic_pointer_cast<eng::ArmatureNode>(prep->selectGun1->getChildByName("weapons"));
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->currentAnimation(), "Animation-MP5");
+    EXPECT_EQ(picture->currentFrame(), 40) << "MP5 at level 3";
     seconds(0.2);
     EXPECT_FALSE(prep->isPickerOpen());
 

@@ -40,7 +40,10 @@ TEST_F(RecordCardTest, TheCardShowsTheCareerFromTheSavedState) {
         if (*c.gun) {
             EXPECT_EQ(card->gunPicture->currentAnimation(), std::string("Animation-") + c.gun);
         }
-        EXPECT_EQ(card->gunFrame, c.frame);
+        if (*c.gun) {
+            EXPECT_EQ(card->gunPicture->currentFrame(), c.frame);
+            EXPECT_FALSE(card->gunPicture->isPaused()) << "it plays on from that frame";
+        }
         ui().hide_window("CShare");
     }
 }

@@ -77,8 +77,9 @@ TEST_F(BriefingTest, TheRecommendedGunStandsAtItsLevelsLook) {
         arm({{2, level}}, {0});
         brief(5);
         EXPECT_EQ(text("CTask", "gunname")->getString(), "MP5");
-        EXPECT_EQ(task()->gunFrame, frame) << "level " << level;
         EXPECT_EQ(task()->gunPicture->currentAnimation(), "Animation-MP5");
+        EXPECT_EQ(task()->gunPicture->currentFrame(), frame) << "level " << level;
+        EXPECT_TRUE(task()->gunPicture->isPaused());
         ui().hide_window("CTask");
         seconds(0.7);
     }
