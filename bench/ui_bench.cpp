@@ -5,7 +5,9 @@
 #include <random>
 
 #include "Dorivuraver.hpp"
+#include "UI/Dlg/DlgLottery.hpp"
 #include "UI/GameUIManager.hpp"
+#include "manager/UserManager.hpp"
 #include "BenchSupport.hpp"
 #include "engine/engine.hpp"
 #include "engine/headless.hpp"
@@ -16,16 +18,20 @@ namespace fs = std::filesystem;
 namespace {
 using bench::options;
 using bench::tempDir;
-// The largest layout file the game ships.
+// The largest layout file the game ships (armature exports sit beside the
+// layouts under CUI/ but are no layouts).
 std::string largestLayout() {
     fs::path root(DORI_ASSET_DIR);
     std::string best;
     uintmax_t size = 0;
-    for (auto& e : fs::recursive_directory_iterator(root / "CUI"))
+    for (auto& e : fs::recursive_directory_iterator(root / "CUI")) {
+        std::string folder = e.path().parent_path().filename().string();
+        if (folder == "Armature" || folder == "WQanimation") continue;
         if (e.path().extension() == ".json" && e.file_size() > size) {
             size = e.file_size();
             best = fs::relative(e.path(), root).generic_string();
         }
+    }
     return best;
 }
 
@@ -95,3 +101,34 @@ static void BM_ConfirmBoxOpenAndAnswer(benchmark::State& state) {
     fs::remove_all(dir);
 }
 BENCHMARK(BM_ConfirmBoxOpenAndAnswer)->Unit(benchmark::kMicrosecond);
+
+// One frame of the prize machine with its three reels running (the reel tick
+// moves, hides and shows the cells it made once).
+static void BM_PrizeMachineFrameWithThreeReelsRunning(benchmark::State& state) {
+    eng::LogCapture quiet;
+    fs::path dir = tempDir("ui");
+    {
+        eng::Engine engine(options(dir));
+        eng::HeadlessPlatform host(engine);
+        Dorivuraver::run(1);
+        host.step();
+        auto& m = GameUIManager::instance();
+        m.show_window("Lottery");
+        auto machine = m.find_window_as<DlgLottery>("Lottery");
+        UserManager::instance().setGold(1'000'000'000);
+        auto keepRunning = [&] {
+            for (int k = 1; k <= DlgLottery::kReels; ++k)
+                if (!machine->startRun[size_t(k)]) machine->onBtn_sm(k);
+        };
+        keepRunning();
+        for (auto _ : state) {
+            host.step();
+            state.PauseTiming();
+            keepRunning();
+            state.ResumeTiming();
+        }
+        Dorivuraver::shutdown();
+    }
+    fs::remove_all(dir);
+}
+BENCHMARK(BM_PrizeMachineFrameWithThreeReelsRunning)->Unit(benchmark::kMicrosecond);

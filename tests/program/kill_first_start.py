@@ -65,6 +65,9 @@ try:
         refs.append(rows(d))
     ref = refs[0]
     volatile = {k for k in ref if refs[1].get(k) != ref[k]}
+    # The usage-log queues carry the wall-clock second of each event, so two
+    # complete starts a second apart differ there; they are not player state.
+    volatile |= {"Single", "Reiteration", "Player"}
     span = max(took, 0.05) * 1.5
 
     # A store with progress, its first-run flag true or not.

@@ -1,12 +1,16 @@
 #include "UI/Dlg/DialogClasses.hpp"
 
 #include "UI/Dlg/DlgBuyPro.hpp"
+#include "UI/Dlg/DlgCJAchievement.hpp"
+#include "UI/Dlg/DlgDLPrompt.hpp"
 #include "UI/Dlg/DlgGetready.hpp"
 #include "UI/Dlg/DlgLandingUI.hpp"
+#include "UI/Dlg/DlgLottery.hpp"
 #include "UI/Dlg/DlgMainLoading.hpp"
 #include "UI/Dlg/DlgMenu.hpp"
 #include "UI/Dlg/DlgNewMonster.hpp"
 #include "UI/Dlg/DlgPromptBox.hpp"
+#include "UI/Dlg/DlgRW.hpp"
 #include "UI/Dlg/DlgMainUI.hpp"
 #include "UI/Dlg/DlgSJPrompt.hpp"
 #include "UI/Dlg/DlgSceneLoading.hpp"
@@ -22,6 +26,10 @@ void registerDialogClasses(GameUIManager& m) {
     m.registerClass("CLandingUI", DlgLandingUI::create);
     m.registerClass("mainloading", DlgMainLoading::create);
     m.registerClass("Menu", DlgMenu::create);
+    m.registerClass("Lottery", DlgLottery::create);
+    m.registerClass("CRW", DlgRW::create);
+    m.registerClass("CJAchievement", DlgCJAchievement::create);
+    m.registerClass("CDLPrompt", DlgDLPrompt::create);
     m.registerClass("CSetrer", DlgSetter::create);
     m.registerClass("CSJPrompt", DlgSJPrompt::create);
     m.registerClass("buyView", DlgBuyPro::create);
