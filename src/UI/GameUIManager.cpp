@@ -3,9 +3,11 @@
 #include <algorithm>
 
 #include "UI/Dlg/DialogClasses.hpp"
+#include "UI/Dlg/DlgTask.hpp"
 #include "UI/UiSeams.hpp"
 #include "core/LayerManager.hpp"
 #include "engine/engine.hpp"
+#include "engine/ui/scroll_view.hpp"
 #include "engine/ui/widget.hpp"
 
 const std::vector<WindowSpec>& GameUIManager::registry() {
@@ -183,10 +185,28 @@ std::vector<std::string> GameUIManager::shown_window_names() const {
     return out;
 }
 
+namespace {
+// A child by name; a scroll view's children stand in its inner container.
+eng::Node* childNamed(eng::Node* n, const std::string& name) {
+    if (auto* sv = dynamic_cast<eng::ui::ScrollView*>(n)) return sv->getChildByName(name).get();
+    return n->getChildByName(name).get();
+}
+}  // namespace
+
 eng::Node* GameUIManager::find_widget(const std::string& window, const std::string& widgetName) const {
     DlgPtr d = find_window(window);
     if (!d || !d->view) return nullptr;
-    return eng::ui::seekByName(d->view.get(), widgetName);
+    if (widgetName.find('/') == std::string::npos) return eng::ui::seekByName(d->view.get(), widgetName);
+    // A path of child names from the layout's root.
+    eng::Node* at = d->_widget.get();
+    size_t start = 0;
+    while (at) {
+        size_t slash = widgetName.find('/', start);
+        at = childNamed(at, widgetName.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    return at;
 }
 
 bool GameUIManager::try_show_window(const std::string& name) {
@@ -204,7 +224,7 @@ bool GameUIManager::try_hide_window(const std::string& name) {
 std::optional<eng::Vec2> GameUIManager::widget_centre(const std::string& window, const std::string& widgetName) const {
     DlgPtr d = find_window(window);
     if (!d || !d->view || !d->view->isRunning()) return std::nullopt;
-    eng::Node* w = eng::ui::seekByName(d->view.get(), widgetName);
+    eng::Node* w = find_widget(window, widgetName);
     if (!w || !w->isVisibleInTree()) return std::nullopt;
     eng::Size s = w->getContentSize();
     return w->convertToWorldSpace({s.width / 2, s.height / 2});
@@ -218,5 +238,6 @@ DebugConsole::Windows GameUIManager::consoleWindows() {
     w.widgetCentre = [](const std::string& window, const std::string& widget) {
         return GameUIManager::instance().widget_centre(window, widget);
     };
+    w.play = [](int level) { return DlgTask::play(level); };
     return w;
 }

@@ -63,7 +63,8 @@ public:
     bool hide_show_window(std::function<void()> fn = {}, bool cleanup = false);
 
     // For the debug console: the names of the shown windows in order, and a
-    // widget of a window's layout by name (null when absent).
+    // widget of a window's layout by name, or by a path of child names from
+    // the layout's root ("Panel/ImageView_bg/Button_01"); null when absent.
     std::vector<std::string> shown_window_names() const;
     eng::Node* find_widget(const std::string& window, const std::string& widgetName) const;
     // Whether the name has a dialog class (a window that can be shown).

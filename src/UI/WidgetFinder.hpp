@@ -2,6 +2,7 @@
 // Finds the widgets a screen looks up in its layout. A missing widget is
 // logged once, naming the layout and the widget, and answered by a detached
 // stand-in of the asked kind, so a broken layout file never crashes a screen.
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -17,10 +18,14 @@ public:
         root_ = root;
         file_ = std::move(layoutFile);
     }
+    // A widget of the layout by name; with `under`, the first one below that
+    // node (never the node itself: a layout may nest a widget in one of the
+    // same name), children before grandchildren.
     template <class T = eng::ui::Widget>
     std::shared_ptr<T> get(const std::string& name, eng::Node* under = nullptr) {
         eng::Node* root = under ? under : root_;
-        if (auto p = std::dynamic_pointer_cast<T>(eng::ui::seekPtrByName(root, name))) return p;
+        if (auto p = std::dynamic_pointer_cast<T>(under ? below(under, name) : eng::ui::seekPtrByName(root, name)))
+            return p;
         return standIn<T>(name, root);
     }
     // A widget by a path of names, "Image_02/Label_6/Button_05": each name is
@@ -60,6 +65,19 @@ private:
         n->setName(path.substr(path.rfind('/') + 1));
         standIns_[key] = n;
         return n;
+    }
+    // Breadth-first below `under`, never `under` itself.
+    static eng::NodePtr below(eng::Node* under, const std::string& name) {
+        std::deque<eng::Node*> q{under};
+        while (!q.empty()) {
+            eng::Node* n = q.front();
+            q.pop_front();
+            for (auto& c : n->getChildren()) {
+                if (c->getName() == name) return c;
+                q.push_back(c.get());
+            }
+        }
+        return nullptr;
     }
     eng::Node* root_ = nullptr;
     std::string file_;

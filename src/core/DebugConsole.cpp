@@ -23,7 +23,7 @@ constexpr int kTouchId = 0;
 
 const char* kHelp =
     "ok commands: wait SECONDS | touch X Y | drag X1 Y1 X2 Y2 SECONDS | key back|menu | show NAME | hide NAME | "
-    "tap NAME WIDGET | windows | pref KEY | state | screenshot FILE | quit | help";
+    "tap NAME WIDGET|PATH | play N | windows | pref KEY | state | screenshot FILE | quit | help";
 
 struct Pending {
     std::string line;
@@ -58,6 +58,7 @@ struct Command {
     double seconds = 0;
     eng::Vec2 a, b;
     int key = 0;
+    int level = 0;
     std::string s1, s2;
 };
 
@@ -91,6 +92,14 @@ bool validName(const std::string& s, size_t max) {
     if (s.empty() || s.size() > max) return false;
     for (unsigned char c : s)
         if (c <= 0x20 || c == 0x7f) return false;
+    return true;
+}
+
+// A widget of a layout: a name, or a path of child names from the layout's
+// root ("Panel/ImageView_bg/Button_01") with no empty step.
+bool validWidget(const std::string& s) {
+    if (s.find('/') == std::string::npos) return validName(s, kMaxName);
+    if (!validName(s, kMaxKey) || s.front() == '/' || s.back() == '/' || s.find("//") != std::string::npos) return false;
     return true;
 }
 
@@ -168,7 +177,20 @@ Command parse(const std::string& line, std::string& error) {
     } else if (c.name == "show" || c.name == "hide") {
         if (args(1, "NAME")) name(1, kMaxName, "NAME", c.s1);
     } else if (c.name == "tap") {
-        if (args(2, "NAME WIDGET") && name(1, kMaxName, "NAME", c.s1)) name(2, kMaxName, "WIDGET", c.s2);
+        if (args(2, "NAME WIDGET") && name(1, kMaxName, "NAME", c.s1)) {
+            if (validWidget(w[2])) c.s2 = w[2];
+            else error = "error: tap: WIDGET is neither a name nor a path of names like Panel/Button_01";
+        }
+    } else if (c.name == "play") {
+        // A campaign level or the endless stage, as the chapter map opens them.
+        double n = 0;
+        if (args(1, "N")) {
+            if (parseNumber(w[1], n) && n == std::floor(n) && ((n >= 1 && n <= 120) || n == 9001))
+                c.level = int(n);
+            else
+                error = "error: play: N must be a campaign level 1 to 120 or 9001 (the endless stage), got '" + w[1] +
+                        "'";
+        }
     } else if (c.name == "pref") {
         if (args(1, "KEY")) name(1, kMaxKey, "KEY", c.s1);
     } else if (c.name == "screenshot") {
@@ -259,6 +281,11 @@ std::string instant(const Command& c) {
         if (!fn) return "error: " + c.name + ": the window manager cannot be driven in this build";
         if (!fn(c.s1)) return "error: " + c.name + ": no window named " + c.s1;
         return "ok " + c.name + " " + c.s1;
+    }
+    if (c.name == "play") {
+        if (!w.play) return "error: play: the levels cannot be opened in this build";
+        if (!w.play(c.level)) return "error: play: the game has no level " + std::to_string(c.level);
+        return "ok play " + std::to_string(c.level);
     }
     if (c.name == "tap") {
         if (!w.widgetCentre) return "error: tap: the window manager cannot be driven in this build";

@@ -10,7 +10,11 @@
 //   drag X1 Y1 X2 Y2 SECONDS     a touch moved from one point to another
 //   key back|menu                a press and release of a device key
 //   show NAME / hide NAME        a window by name
-//   tap NAME WIDGET              a touch at the centre of a window's widget
+//   tap NAME WIDGET              a touch at the centre of a window's widget;
+//                                WIDGET may be a path of child names from the
+//                                layout's root, for names used more than once
+//   play N                       the briefing of level N (9001: endless), as
+//                                the chapter map opens it
 //   windows                      the shown windows
 //   pref KEY                     a value of the preference store
 //   state                        the game state, frame and game time
@@ -55,6 +59,8 @@ public:
         std::function<std::vector<std::string>()> shown;
         // The centre of a window's widget in design coordinates, or nothing.
         std::function<std::optional<eng::Vec2>(const std::string& window, const std::string& widget)> widgetCentre;
+        // Opens the briefing of a level; false: the game has no such level.
+        std::function<bool(int level)> play;
     };
     static void setWindows(Windows w);
 };

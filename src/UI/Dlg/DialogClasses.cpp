@@ -3,18 +3,23 @@
 #include "UI/Dlg/DlgBuyPro.hpp"
 #include "UI/Dlg/DlgCJAchievement.hpp"
 #include "UI/Dlg/DlgDLPrompt.hpp"
+#include "UI/Dlg/DlgGetready.hpp"
 #include "UI/Dlg/DlgLandingUI.hpp"
 #include "UI/Dlg/DlgLottery.hpp"
 #include "UI/Dlg/DlgMainLoading.hpp"
 #include "UI/Dlg/DlgMenu.hpp"
 #include "UI/Dlg/DlgMercenary.hpp"
+#include "UI/Dlg/DlgNewMonster.hpp"
 #include "UI/Dlg/DlgPromptBox.hpp"
 #include "UI/Dlg/DlgRW.hpp"
 #include "UI/Dlg/DlgMainUI.hpp"
 #include "UI/Dlg/DlgSJPrompt.hpp"
+#include "UI/Dlg/DlgSceneLoading.hpp"
 #include "UI/Dlg/DlgSetter.hpp"
+#include "UI/Dlg/DlgShare.hpp"
 #include "UI/Dlg/DlgShop.hpp"
 #include "UI/Dlg/DlgStarGame.hpp"
+#include "UI/Dlg/DlgTask.hpp"
 #include "UI/Dlg/DlgWq.hpp"
 #include "UI/Dlg/Dlgbad.hpp"
 #include "UI/GameUIManager.hpp"
@@ -38,4 +43,11 @@ void registerDialogClasses(GameUIManager& m) {
     m.registerClass("mbad", Dlgbad::create);
     m.registerClass("Game", DlgStarGame::create);
     m.registerClass("mainUI", DlgMainUI::create);
+    // The screens before a battle, and the record card.
+    m.registerClass("CTask", DlgTask::create);
+    m.registerClass("CGetready", DlgGetready::create);
+    m.registerClass("CNewMonster", DlgNewMonster::create);
+    m.registerClass("CSceneLoading", DlgSceneLoading::create);
+    m.registerClass("CShare", DlgShare::create);
+    m.registerClass("CYBPrompt", DlgYBPrompt::create);
 }

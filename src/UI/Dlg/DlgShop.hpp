@@ -16,16 +16,7 @@
 #include "UI/component/CheckBox.hpp"
 #include "UI/component/MyScrollView.hpp"
 
-#if __has_include("UI/Dlg/DlgSceneLoading.hpp")
 #include "UI/Dlg/DlgSceneLoading.hpp"
-#else
-// The data table the loading screen takes: the step it runs once its
-// progress is full, and a step it keeps and never runs.
-struct SceneLoadingData {
-    std::function<void()> funLoading;
-    std::function<void()> funOut;
-};
-#endif
 
 class DlgShop : public Dlgbase {
 public:

@@ -349,9 +349,9 @@ TEST_F(HubWithoutTheOtherScreensTest, AScreenThisBuildLacksLeavesTheHubStanding)
     EXPECT_TRUE(ui().get_win_status("Menu"));
     EXPECT_TRUE(logs->contains(std::string("DlgMenu: the screen ") + missing->second +
                                " is not in this build; the hub stays"));
-    // The map's select still asks for the briefing by name.
+    // The map's select shows the briefing by name.
     seconds(1.2);
     tapNode(*levelButton(1));
-    EXPECT_TRUE(logs->contains("没有初始化 SHOW：CTask"));
+    EXPECT_TRUE(ui().get_win_status("CTask"));
     EXPECT_EQ(GameDataManager::instance().getCurrentCheckpoint(), 1);
 }

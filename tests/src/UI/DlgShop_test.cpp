@@ -28,7 +28,7 @@ TEST_F(ShopTest, EveryOpeningPassesThroughTheLoadingScreenAndEndsOnTabOne) {
     shop = ui().find_window_as<DlgShop>("CShop");
     ASSERT_TRUE(shop);
     EXPECT_TRUE(ui().get_win_status("CShop")) << "marked shown when asked for";
-    EXPECT_TRUE(journalHas("loading"));
+    EXPECT_TRUE(ui().get_win_status("CSceneLoading"));
     EXPECT_FALSE(shop->view->getParent()) << "the shop waits for the loading second";
     seconds(0.5);
     EXPECT_FALSE(shop->view->getParent());

@@ -63,11 +63,12 @@ public:
         };
     }
     void showTask() override { journal->push_back("showTask " + windowName); }
+    int getFreeGun() const override { return 0; }
     void updateNowGunCool(double cooled) override {
         journal->push_back("cool " + windowName + " " + std::to_string(cooled));
     }
     void updatePerssNum(int gun) override { journal->push_back("heat " + windowName + " " + std::to_string(gun)); }
-    void setShowId(int gun) override { journal->push_back("select " + windowName + " " + std::to_string(gun)); }
+    void setShowId(int gun) override { journal->push_back("setShowId " + windowName + " " + std::to_string(gun)); }
     void setMode(int tab) override { journal->push_back("mode " + windowName + " " + std::to_string(tab)); }
     std::vector<std::string>* journal = nullptr;
 };

@@ -1,5 +1,6 @@
 // Every layout the game ships reads without error, and holds every widget the
 // code looks up in it. A screen that looks up more widgets adds its names here.
+#include <deque>
 #include <filesystem>
 
 #include "UI/Dlg/DlgStarGame.hpp"
@@ -42,6 +43,47 @@ const std::map<std::string, std::vector<Lookup>>& lookups() {
           {"Panel/Image_pro_down/Image_proIcon2/Image_protypeIcon", L::Image},
           {"Panel/Image_pro_down/Label_lock", L::Text}, {"Panel/Image_pro_down/Image_02"},
           {"Panel/Image_pro_down/Image_02/weapon_name", L::Text}, {"Button2", L::Button}, {"Button1", L::Button}}},
+        {"CUI/game/Task.json",
+         {{"Panel"}, {"Panel/ImageView_bg", L::Image}, {"Panel/ImageView_bg/Label1", L::Text},
+          {"Panel/ImageView_bg/lab2", L::Text}, {"Panel/ImageView_bg/Label3", L::Text},
+          {"Panel/ImageView_bg/ImageView_01"}, {"Panel/ImageView_bg/ImageView_01/gunname", L::Text},
+          {"Panel/ImageView_bg/ImageView_01/Button_32", L::Button},
+          {"Panel/ImageView_bg/ImageView_01/ImageView_02/Label_01", L::Text},
+          {"Panel/ImageView_bg/ImageView_01/ImageView_03/Label_01", L::Text},
+          {"Panel/ImageView_bg/ImageView_03", L::Image}, {"Panel/ImageView_bg/ImageView_04", L::Image},
+          {"Panel/ImageView_bg/ImageView_05", L::Image}, {"Panel/ImageView_bg/ImageView_06", L::Image},
+          {"Panel/ImageView_bg/ImageView_07", L::Image}, {"Panel/ImageView_bg/ImageView_08", L::Image},
+          {"Panel/ImageView_bg/Button_02", L::Button}, {"Panel/ImageView_bg/Button_02/Label", L::Text},
+          {"Panel/ImageView_bg/Button_02/BitmapLabel_21", L::Text},
+          {"Panel/ImageView_bg/Button_02/BitmapLabel_37", L::Text}, {"Panel/ImageView_bg/Button_01", L::Button}}},
+        {"CUI/game/Getready.json",
+         {{"Panel/ImageView_01/ImageView_02/Label_01", L::Text}, {"Panel/ImageView_01/ImageView_03/Label_01", L::Text},
+          {"Panel/ImageView_01/LabelBMFont_01", L::Text}, {"Panel/ImageView_01/ImageView_01/LoadingBar_01", L::Bar},
+          {"Panel/ImageView_01/Button_03", L::Button}, {"Panel/ImageView_01/Button_04", L::Button},
+          {"Panel/Button_Clear", L::Button}, {"Panel/ImageView_bg/Button_01", L::Button},
+          {"Panel/ImageView_bg/ScrollView_10"}, {"Panel/ImageView_bg/ImageView_02/Button_01", L::Button},
+          {"Panel/ImageView_bg/ImageView_02/Button_02", L::Button}, {"Panel/ImageView_bg/ImageView_02/Panel_37"},
+          {"Panel/ImageView_bg/ImageView_02/ImageView_01/Label_01", L::Text},
+          {"Panel/ImageView_bg/ImageView_02/ImageView_01/LabelBMFont_02", L::Text},
+          {"Panel/ImageView_bg/ImageView_02/ImageView_01/Label_2726", L::Text},
+          {"Panel/ImageView_bg/ImageView_03/ImageView_01/Label_01", L::Text},
+          {"Panel/ImageView_bg/ImageView_03/ImageView_01/Button_01", L::Button},
+          {"Panel/ImageView_bg/ImageView_03/ImageView_03/Label_01", L::Text},
+          {"Panel/ImageView_bg/ImageView_03/ImageView_03/Button_01", L::Button},
+          {"Panel/ImageView_bg/ImageView_03/ImageView_04/Button_31", L::Button},
+          {"Panel/ImageView_bg/ImageView_03/ImageView_05", L::Image},
+          {"Panel/ImageView_bg/ImageView_03/ImageView_05/Button_31_0", L::Button},
+          {"Panel/ImageView_bg/ImageView_03/ImageView_05/Image_30"}, {"Panel/Panel_37/Image_38/ScrollView_39"},
+          {"Panel/Panel_01/Label_01", L::Text}, {"Panel/Panel_01/Label_35", L::Text},
+          {"Panel/Panel_01/Button_01", L::Button}, {"Panel/Panel_01/Button_01/ImageView_03", L::Image},
+          {"Panel/Panel_01/Button_01/ImageView_04"}, {"Panel/Panel_30/gunName", L::Text},
+          {"Panel/Panel_30/Button_31_0_1", L::Button}}},
+        {"CUI/game/NewMonster.json", {{"Panel/Label_33", L::Text}, {"Panel/Panel_36"}}},
+        {"CUI/game/SceneLoading.json", {{"Panel/Label", L::Text}}},
+        {"CUI/game/Share.json",
+         {{"Panel/Image_bg/Image_01/Label_percent", L::Text}, {"Panel/Image_bg/Image_01/Image_title", L::Image},
+          {"Panel/Image_bg/Image_01/Label_percent1", L::Text}, {"Panel/Image_2"},
+          {"Panel/Image_2/BitmapLabel_36", L::Text}}},
         {"CUI/bad.json",
          {{"bad_Panel", L::Image}, {"bad_Panel/bad_Button_Clear", L::Button}, {"bad_Panel/bad_Button_Catch", L::Button},
           {"bad_Panel/bad_Label_03", L::Text}}},
@@ -113,6 +155,21 @@ const std::map<std::string, std::vector<Lookup>>& lookups() {
     return t;
 }
 
+// The first node of the name below n (not n itself: a widget may hold one of
+// its own name), children before grandchildren, as the screens look them up.
+eng::Node* below(eng::Node* n, const std::string& name) {
+    std::deque<eng::Node*> q{n};
+    while (!q.empty()) {
+        eng::Node* at = q.front();
+        q.pop_front();
+        for (auto& c : at->getChildren()) {
+            if (c->getName() == name) return c.get();
+            q.push_back(c.get());
+        }
+    }
+    return nullptr;
+}
+
 bool kindOk(eng::Node* n, Lookup::Kind k) {
     switch (k) {
         case Lookup::Button: return dynamic_cast<eng::ui::Button*>(n) != nullptr;
@@ -169,7 +226,7 @@ TEST_F(LayoutFilesTest, EveryWidgetTheCodeLooksUpIsThere) {
             while (at && start <= l.path.size()) {
                 size_t slash = l.path.find('/', start);
                 std::string part = l.path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-                at = eng::ui::seekByName(at, part);
+                at = below(at, part);
                 if (slash == std::string::npos) break;
                 start = slash + 1;
             }
@@ -201,5 +258,13 @@ TEST_F(LayoutFilesTest, TheSpendingScreensLookUpNothingTheirLayoutsLack) {
         ui().show_window(w);
     }
     frames(2);
+    EXPECT_FALSE(logs->contains("has no widget")) << logs->joined();
+}
+
+TEST_F(LayoutFilesTest, TheScreensBeforeABattleLookUpNothingTheirLayoutsLack) {
+    logs->clear();
+    for (const char* w : {"CTask", "CGetready", "CNewMonster", "CSceneLoading", "CShare", "CYBPrompt"})
+        ui().show_window(w);
+    seconds(1.5);
     EXPECT_FALSE(logs->contains("has no widget")) << logs->joined();
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The whole game started headless to the hub with this build's own weapons
 // screen, shop and mercenary screen (the screens other parts build stand
-// in), a loading screen of our own for the shop's opening, and helpers to
+// in), and helpers to
 // tap the screens' buttons, set the purse and read the saved state back
 // from the store's file after the run.
 #include <gtest/gtest.h>
@@ -16,35 +16,6 @@
 #include "engine/prefs.hpp"
 #include "manager/UserManager.hpp"
 
-// "CSceneLoading" as the shop relies on it: the loading step runs one second
-// after the show, then the screen hides.
-class LoadingStandIn : public Dlgbase {
-public:
-    static GameUIManager::Factory factory(std::vector<std::string>& journal) {
-        return [&journal](const WindowSpec& row) {
-            auto d = std::make_shared<LoadingStandIn>();
-            d->buildView(row);
-            d->journal = &journal;
-            return d;
-        };
-    }
-    void setshow(std::any d) override {
-        auto* data = std::any_cast<SceneLoadingData>(&d);
-        step = data ? data->funLoading : nullptr;
-        journal->push_back(data ? "loading" : "loading without its data");
-        Dlgbase::setshow(std::move(d));
-        std::weak_ptr<Dlgbase> self = weak_from_this();
-        view->runAction(eng::Sequence::make(eng::DelayTime::create(1), eng::CallFunc::create([self] {
-                                                auto s = std::static_pointer_cast<LoadingStandIn>(self.lock());
-                                                if (!s) return;
-                                                if (s->step) s->step();
-                                                GameUIManager::instance().hide_window("CSceneLoading");
-                                            })));
-    }
-    std::function<void()> step;
-    std::vector<std::string>* journal = nullptr;
-};
-
 class MenuScreensFixture : public HubFixture {
 protected:
     void beforeStart() override {
@@ -53,7 +24,6 @@ protected:
     }
     void SetUp() override {
         HubFixture::SetUp();
-        ui().registerClass("CSceneLoading", LoadingStandIn::factory(journal));
         seconds(0.5);
     }
     void TearDown() override {

@@ -67,7 +67,8 @@ TEST_F(Console, BadLinesAnswerAnErrorAndChangeNothing) {
         "wait 0x10", "wait 1e400", "wait 99999", "touch 10", "touch 10 20 30", "touch -1 5", "touch 5 641",
         "touch 1137 5", "touch 1,5 2", "drag 0 0 10 10", "drag 0 0 10 10 -2", "drag 0 0 10 10 61", "key",
         "key home", "key back menu", "show", "show a b", "tap Menu", "pref", "pref a b", "windows x", "state now",
-        "quit now",
+        "quit now", "play", "play 0", "play 121", "play 1.5", "play 1004", "play -3", "play x", "play 1 2",
+        "tap Menu /Button_01", "tap Menu Panel//Button_01", "tap Menu Panel/",
         // Nothing received is ever run as code.
         "os.exit(1)", "print(\"x\")", "@hello", "require('x')", "rm -rf /", "$(reboot)",
     };
@@ -102,6 +103,8 @@ TEST_F(Console, InstantCommands) {
     EXPECT_EQ(run("pref count"), "ok pref count = 42");
     EXPECT_EQ(run("pref nothing_here"), "ok pref nothing_here (absent)");
     EXPECT_EQ(run("help").rfind("ok commands:", 0), 0u);
+    EXPECT_NE(run("help").find("play N"), std::string::npos);
+    EXPECT_NE(run("help").find("tap NAME WIDGET|PATH"), std::string::npos);
     EXPECT_EQ(run("quit"), "ok quit");
     EXPECT_TRUE(director().isEnded());
 }
@@ -126,7 +129,7 @@ TEST_F(Console, WaitAndDragRunTheGameOnlyForAScriptedRun) {
 
 TEST_F(Console, WindowCommandsNeedTheWindowManager) {
     DebugConsole::setWindows({});  // as if no window manager were hooked up
-    for (const char* line : {"windows", "show Menu", "hide Menu", "tap Menu Button_16"})
+    for (const char* line : {"windows", "show Menu", "hide Menu", "tap Menu Button_16", "play 5"})
         EXPECT_TRUE(DebugConsole::isError(run(line))) << line;
 
     std::vector<std::string> shown;
@@ -143,8 +146,11 @@ TEST_F(Console, WindowCommandsNeedTheWindowManager) {
         if (win == "Menu" && widget == "Flying") return eng::Vec2(568, 1171);
         return std::nullopt;
     };
+    w.play = [&](int level) { return level == 5; };
     DebugConsole::setWindows(w);
     InputProbe probe(director());
+    EXPECT_EQ(run("play 5"), "ok play 5");
+    EXPECT_EQ(run("play 7"), "error: play: the game has no level 7");
     EXPECT_EQ(run("windows"), "ok windows (none)");
     EXPECT_EQ(run("show Menu"), "ok show Menu");
     EXPECT_EQ(run("show Shop"), "ok show Shop");
