@@ -87,6 +87,34 @@ static void BM_FrameWithActionsAndTimers(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameWithActionsAndTimers)->Unit(benchmark::kMicrosecond);
 
+// The same 10,000 running actions while a hundred short ones end and a hundred
+// start every frame, as in a busy battle (fades, call-backs, floating labels).
+static void BM_FrameWithActionChurn(benchmark::State& state) {
+    eng::LogCapture quiet;
+    eng::Engine engine(options({}));
+    eng::HeadlessPlatform host(engine);
+    auto scene = eng::Scene::create();
+    engine.director().runWithScene(scene);
+    host.step();
+    std::vector<eng::NodePtr> nodes;
+    for (int i = 0; i < 10000; ++i) {
+        auto n = eng::Node::create();
+        scene->addChild(n);
+        n->runAction(eng::RepeatForever::create(eng::Sequence::make(eng::MoveBy::create(0.5, eng::Vec2(10, 0)),
+                                                                    eng::MoveBy::create(0.5, eng::Vec2(-10, 0)))));
+        nodes.push_back(n);
+    }
+    auto shortOne = eng::FadeTo::create(1.0 / 60, 200);
+    size_t next = 0;
+    host.step();
+    for (auto _ : state) {
+        for (int i = 0; i < 100; ++i) nodes[next++ % nodes.size()]->runAction(shortOne);
+        host.step();
+    }
+    state.counters["actions"] = double(engine.director().getActionManager().count());
+}
+BENCHMARK(BM_FrameWithActionChurn)->Unit(benchmark::kMicrosecond);
+
 static void BM_PreferenceWrite(benchmark::State& state) {
     eng::LogCapture quiet;
     fs::path dir = tempDir("prefw");

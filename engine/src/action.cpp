@@ -413,13 +413,10 @@ void Animate::update(float t) {
 
 std::shared_ptr<Sequence> Sequence::create(std::vector<FiniteActionPtr> actions) {
     auto s = std::make_shared<Sequence>();
+    std::erase(actions, nullptr);
     double total = 0;
-    for (auto& a : actions) {
-        if (!a) continue;
-        total += a->getDuration();
-        s->actions_.push_back(a);
-        s->ends_.push_back(total);
-    }
+    for (auto& a : actions) total += a->getDuration();
+    s->actions_ = std::move(actions);
     s->duration_ = total;
     return s;
 }
@@ -430,8 +427,9 @@ bool Sequence::callsOut() const {
 }
 ActionPtr Sequence::clone() const {
     std::vector<FiniteActionPtr> c;
+    c.reserve(actions_.size());
     for (auto& a : actions_) c.push_back(cloneF(a));
-    return create(c);
+    return create(std::move(c));
 }
 ActionPtr Sequence::reverse() const {
     std::vector<FiniteActionPtr> c;
@@ -445,6 +443,7 @@ ActionPtr Sequence::reverse() const {
 void Sequence::startWithTarget(Node* t) {
     ActionInterval::startWithTarget(t);
     current_ = 0;
+    begin_ = 0;
     currentStarted_ = false;
 }
 void Sequence::stop() {
@@ -465,11 +464,11 @@ void Sequence::update(float t) {
             a->startWithTarget(target);
             currentStarted_ = true;
         }
-        double begin = ends_[current_] - a->getDuration();
-        bool finishes = now >= ends_[current_] || (t >= 1);
+        double d = a->getDuration();
+        double end = begin_ + d;
+        bool finishes = now >= end || (t >= 1);
         if (!finishes) {
-            double d = a->getDuration();
-            float local = d > 0 ? float((now - begin) / d) : 1.0f;
+            float local = d > 0 ? float((now - begin_) / d) : 1.0f;
             a->update(std::clamp(local, 0.0f, 1.0f));
             return;
         }
@@ -477,6 +476,7 @@ void Sequence::update(float t) {
         if (current_ >= actions_.size()) return;  // stopped from inside
         a->stop();
         ++current_;
+        begin_ = end;
         currentStarted_ = false;
         if (!target_) return;
     }
@@ -484,12 +484,10 @@ void Sequence::update(float t) {
 
 std::shared_ptr<Spawn> Spawn::create(std::vector<FiniteActionPtr> actions) {
     auto s = std::make_shared<Spawn>();
+    std::erase(actions, nullptr);
     double d = 0;
-    for (auto& a : actions) {
-        if (!a) continue;
-        d = std::max(d, a->getDuration());
-        s->actions_.push_back(a);
-    }
+    for (auto& a : actions) d = std::max(d, a->getDuration());
+    s->actions_ = std::move(actions);
     s->duration_ = d;
     return s;
 }
@@ -500,8 +498,9 @@ bool Spawn::callsOut() const {
 }
 ActionPtr Spawn::clone() const {
     std::vector<FiniteActionPtr> c;
+    c.reserve(actions_.size());
     for (auto& a : actions_) c.push_back(cloneF(a));
-    return create(c);
+    return create(std::move(c));
 }
 ActionPtr Spawn::reverse() const {
     std::vector<FiniteActionPtr> c;
@@ -754,103 +753,173 @@ float EaseElasticInOut::ease(float t) const {
 
 // --- manager -------------------------------------------------------------------------------------
 
+ActionManager::SlotList::SlotList(SlotList&& o) noexcept
+    : inline_(std::move(o.inline_)), heap_(o.heap_), size_(o.size_), cap_(o.cap_) {
+    o.heap_ = nullptr;
+    o.size_ = 0;
+    o.cap_ = 1;
+}
+
+ActionManager::SlotList& ActionManager::SlotList::operator=(SlotList&& o) noexcept {
+    if (this == &o) return *this;
+    delete[] heap_;
+    inline_ = std::move(o.inline_);
+    heap_ = o.heap_;
+    size_ = o.size_;
+    cap_ = o.cap_;
+    o.heap_ = nullptr;
+    o.size_ = 0;
+    o.cap_ = 1;
+    return *this;
+}
+
+void ActionManager::SlotList::push_back(Slot&& s) {
+    if (size_ == cap_) {
+        uint32_t cap = cap_ * 2;
+        Slot* grown = new Slot[cap];
+        Slot* old = data();
+        for (uint32_t i = 0; i < size_; ++i) grown[i] = std::move(old[i]);
+        delete[] heap_;
+        heap_ = grown;
+        cap_ = cap;
+        inline_ = Slot{};
+    }
+    data()[size_++] = std::move(s);
+}
+
+void ActionManager::SlotList::sweep(std::vector<ActionPtr>& out) {
+    Slot* d = data();
+    uint32_t w = 0;
+    for (uint32_t r = 0; r < size_; ++r) {
+        if (d[r].dead) {
+            out.push_back(std::move(d[r].action));
+            continue;
+        }
+        if (w != r) d[w] = std::move(d[r]);
+        ++w;
+    }
+    for (uint32_t i = w; i < size_; ++i) d[i] = Slot{};
+    size_ = w;
+    // Back to the slot in place once one action is left: the frame's walk
+    // should not follow a pointer per node for an action that ended long ago.
+    if (heap_ && size_ <= 1) {
+        inline_ = size_ ? std::move(heap_[0]) : Slot{};
+        delete[] heap_;
+        heap_ = nullptr;
+        cap_ = 1;
+    }
+}
+
 ActionManager::~ActionManager() = default;
 
-ActionManager::Element* ActionManager::elementFor(const Node* target) const {
+uint32_t ActionManager::indexFor(const Node* target) const {
     auto it = byTarget_.find(target);
-    return it == byTarget_.end() ? nullptr : it->second;
+    return it == byTarget_.end() ? kNone : it->second;
 }
 
 ActionId ActionManager::add(ActionPtr action, Node* target) {
     if (!action || !target) return 0;
-    Element* e = elementFor(target);
-    if (!e) {
-        elements_.push_back(std::make_unique<Element>());
-        e = elements_.back().get();
-        e->target = target;
-        byTarget_[target] = e;
+    uint32_t i = indexFor(target);
+    if (i == kNone) {
+        i = uint32_t(elements_.size());
+        elements_.emplace_back();
+        elements_.back().target = target;
+        byTarget_[target] = i;
     }
     ActionId id = next_++;
     action->startWithTarget(target);
     bool out = action->callsOut();
-    e->slots.push_back(Slot{id, std::move(action), true, false, out});
-    if (out) ++e->callsOut;
-    ++fresh_;
-    byId_[id] = e;
+    Element& e = elements_[i];
+    e.slots.push_back(Slot{std::move(action), id, epoch_, false, out});
+    ++e.live;
+    if (out) ++e.callsOut;
+    byId_[id] = target;
     ++target->actionCount_;
     return id;
+}
+
+void ActionManager::kill(uint32_t element, uint32_t slot) {
+    Element& e = elements_[element];
+    Slot& s = e.slots[slot];
+    s.dead = true;
+    --e.live;
+    if (s.callsOut) --e.callsOut;
+    if (e.deadSlots++ == 0) dirty_.push_back(element);
+    byId_.erase(s.id);
+    if (e.target) --e.target->actionCount_;
+    // The slot keeps the action alive until the sweep; stopping it comes last,
+    // since whatever it does must find the books already right.
+    Action* a = s.action.get();
+    a->stop();
 }
 
 void ActionManager::remove(ActionId id) {
     auto it = byId_.find(id);
     if (it == byId_.end()) return;
-    Element* e = it->second;
-    for (auto& s : e->slots) {
-        if (s.id == id && !s.dead) {
-            s.dead = true;
-            if (s.callsOut) --e->callsOut;
-            byId_.erase(it);
-            if (e->target) --e->target->actionCount_;
-            s.action->stop();
-            needsCompact_ = true;
+    uint32_t i = indexFor(it->second);
+    if (i == kNone) return;
+    Element& e = elements_[i];
+    for (uint32_t j = 0; j < e.slots.size(); ++j) {
+        if (e.slots[j].id == id && !e.slots[j].dead) {
+            kill(i, j);
             break;
         }
     }
-    if (!updating_) compact();
+    if (!updating_) sweep();
 }
 
 void ActionManager::removeByTag(int tag, Node* target) {
-    Element* e = elementFor(target);
-    if (!e) return;
-    for (auto& s : e->slots)
-        if (!s.dead && s.action->getTag() == tag) {
-            remove(s.id);
+    uint32_t i = indexFor(target);
+    if (i == kNone) return;
+    Element& e = elements_[i];
+    for (uint32_t j = 0; j < e.slots.size(); ++j)
+        if (!e.slots[j].dead && e.slots[j].action->getTag() == tag) {
+            remove(e.slots[j].id);
             return;
         }
 }
 
 void ActionManager::removeAllFromTarget(Node* target) {
-    Element* e = elementFor(target);
-    if (!e) return;
-    std::vector<ActionId> ids;
-    for (auto& s : e->slots)
-        if (!s.dead) ids.push_back(s.id);
-    bool was = updating_;
-    updating_ = true;
-    for (auto id : ids) remove(id);
-    updating_ = was;
-    if (!updating_) compact();
+    uint32_t i = indexFor(target);
+    if (i == kNone) return;
+    // Stopping an action may start others on the target; those stay.
+    const uint32_t m = elements_[i].slots.size();
+    for (uint32_t j = 0; j < m; ++j) {
+        if (indexFor(target) != i) break;
+        if (!elements_[i].slots[j].dead) kill(i, j);
+    }
+    if (!updating_) sweep();
 }
 
 void ActionManager::forgetTarget(Node* target) {
-    Element* e = elementFor(target);
-    if (!e) return;
-    for (auto& s : e->slots)
-        if (!s.dead) {
-            s.dead = true;
-            byId_.erase(s.id);
-        }
-    e->dead = true;
-    e->target = nullptr;
+    uint32_t i = indexFor(target);
+    if (i == kNone) return;
+    Element& e = elements_[i];
+    for (uint32_t j = 0; j < e.slots.size(); ++j) {
+        Slot& s = e.slots[j];
+        if (s.dead) continue;
+        s.dead = true;
+        byId_.erase(s.id);
+        if (e.deadSlots++ == 0) dirty_.push_back(i);
+    }
+    e.live = e.callsOut = 0;
+    e.target = nullptr;
     byTarget_.erase(target);
-    needsCompact_ = true;
-    if (!updating_) compact();
+    ++deadElements_;
+    if (!updating_) sweep();
 }
 
 size_t ActionManager::countFor(const Node* target) const {
-    Element* e = elementFor(target);
-    if (!e) return 0;
-    size_t n = 0;
-    for (auto& s : e->slots)
-        if (!s.dead) ++n;
-    return n;
+    uint32_t i = indexFor(target);
+    return i == kNone ? 0 : elements_[i].live;
 }
 
 Action* ActionManager::getByTag(int tag, const Node* target) const {
-    Element* e = elementFor(target);
-    if (!e) return nullptr;
-    for (auto& s : e->slots)
-        if (!s.dead && s.action->getTag() == tag) return s.action.get();
+    uint32_t i = indexFor(target);
+    if (i == kNone) return nullptr;
+    const Element& e = elements_[i];
+    for (uint32_t j = 0; j < e.slots.size(); ++j)
+        if (!e.slots[j].dead && e.slots[j].action->getTag() == tag) return e.slots[j].action.get();
     return nullptr;
 }
 
@@ -860,54 +929,63 @@ size_t ActionManager::count() const { return byId_.size(); }
 
 void ActionManager::update(double dt) {
     updating_ = true;
-    const size_t n = elements_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Element* e = elements_[i].get();
-        if (e->dead || !e->target || !e->target->isRunning()) continue;
+    const uint32_t now = epoch_;
+    // Elements made during this update wait for the next one; the arrays may
+    // grow under a call-back, so entries are found again by index after each step.
+    const uint32_t n = uint32_t(elements_.size());
+    for (uint32_t i = 0; i < n; ++i) {
+        Node* t = elements_[i].target;
+        if (!t || elements_[i].live == 0 || !t->isRunning()) continue;
         // Hold the node while a call-back may drop the last other reference to it.
         NodePtr keep;
-        if (e->callsOut) keep = e->target->shared_from_this();
-        const size_t m = e->slots.size();
-        for (size_t j = 0; j < m && !e->dead; ++j) {
-            if (e->slots[j].dead) continue;
-            // Slots are only erased outside update, so the action outlives its step
-            // even if the slot vector grows meanwhile.
-            Action* a = e->slots[j].action.get();
-            ActionId id = e->slots[j].id;
-            bool fresh = e->slots[j].fresh;
-            if (fresh) {
-                e->slots[j].fresh = false;
-                --fresh_;
-            }
-            // An action started this frame begins its clock now.
-            a->step(fresh ? 0.0 : dt);
-            if (!e->dead && j < e->slots.size() && !e->slots[j].dead && a->isDone()) remove(id);
-            if (!e->target || !e->target->isRunning()) break;
+        if (elements_[i].callsOut) keep = t->shared_from_this();
+        const uint32_t m = elements_[i].slots.size();
+        for (uint32_t j = 0; j < m; ++j) {
+            Slot& s = elements_[i].slots[j];
+            if (s.dead) continue;
+            Action* a = s.action.get();
+            // An action started since the last update begins its clock now.
+            a->step(s.epoch == now ? 0.0 : dt);
+            Element& e = elements_[i];
+            if (e.target != t) break;  // the node went away inside the step
+            if (!e.slots[j].dead && a->isDone()) kill(i, j);
+            if (elements_[i].target != t || !t->isRunning()) break;
         }
     }
+    ++epoch_;
     updating_ = false;
-    // Actions started by this frame's steps were not stepped yet; they started
-    // within this frame, so their next step takes the whole next frame.
-    if (fresh_) {
-        for (auto& e : elements_)
-            for (auto& sl : e->slots) sl.fresh = false;
-        fresh_ = 0;
-    }
-    compact();
+    sweep();
 }
 
-void ActionManager::compact() {
-    if (!needsCompact_) return;
-    needsCompact_ = false;
-    for (auto& e : elements_) std::erase_if(e->slots, [](const Slot& s) { return s.dead; });
-    std::erase_if(elements_, [this](const std::unique_ptr<Element>& e) {
-        if (e->dead) return true;
-        if (e->slots.empty()) {
-            byTarget_.erase(e->target);
-            return true;
+void ActionManager::sweep() {
+    if (dirty_.empty() && deadElements_ < 16) return;
+    std::vector<ActionPtr> trash;  // released last: their destructors may call back in
+    for (uint32_t i : dirty_) {
+        Element& e = elements_[i];
+        e.slots.sweep(trash);
+        e.deadSlots = 0;
+        if (e.live == 0 && e.target) {
+            byTarget_.erase(e.target);
+            e.target = nullptr;
+            ++deadElements_;
         }
-        return false;
-    });
+    }
+    dirty_.clear();
+    // Closing the gaps moves every element after the first gap, so it waits
+    // until a quarter of the array is dead.
+    if (deadElements_ >= 16 && deadElements_ * 4 >= elements_.size()) {
+        uint32_t w = 0;
+        for (uint32_t r = 0; r < elements_.size(); ++r) {
+            if (!elements_[r].target) continue;
+            if (w != r) {
+                elements_[w] = std::move(elements_[r]);
+                byTarget_[elements_[w].target] = w;
+            }
+            ++w;
+        }
+        elements_.resize(w);
+        deadElements_ = 0;
+    }
 }
 
 }  // namespace eng

@@ -191,6 +191,6 @@ void NodeActions::RepeatForeverStop() {
 }
 
 void NodeActions::addBone(const std::string& name, const NodePtr& bone) {
-    // Our armature nodes have no bones to add; the call is passed on as a no-op.
+    // Our armatures take their bones from the export alone: the call is only logged.
     if (dynamic_cast<ArmatureNode*>(Action.get()) && bone) log("NodeActions:addBone " + name);
 }

@@ -11,7 +11,6 @@ Armature::~Armature() = default;
 
 void Armature::create(const std::string& name) {
     m_armature = eng::ArmatureNode::create(name, "CUI/Armature/");
-    m_armature->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
     if (m_parent) m_parent->addChild(m_armature, 10);
 }
 

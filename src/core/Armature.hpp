@@ -28,7 +28,8 @@ class Armature {
 public:
     Armature();
     virtual ~Armature();
-    // Loads the export of that name under "CUI/Armature/" and adds its node to the parent at z 10.
+    // Plays the export of that name under "CUI/Armature/" (read once, then
+    // cached) and adds its node to the parent at z 10.
     void create(const std::string& name);
     virtual void on_enter_world();
     virtual void on_leave_world();

@@ -149,3 +149,107 @@ TEST_F(ActionTest, AnimateShowsEachFrameForItsDelay) {
     EXPECT_EQ(seen, (std::vector<int>{0, 1, 2, 3}));
     EXPECT_FALSE(sprite->isActionRunning(id));
 }
+
+// --- the manager -----------------------------------------------------------------------------
+
+// Nodes step in the order they first ran an action, each node's actions in the
+// order they were started; an action started by another's call-back waits for
+// the next frame and then runs on a clock that started with it.
+TEST_F(ActionTest, StepOrderAndActionsStartedFromACallBack) {
+    auto a = Node::create(), b = Node::create();
+    scene->addChild(a);
+    scene->addChild(b);
+    std::vector<std::string> journal;
+    auto note = [&](const char* what) { return CallFunc::create([&journal, what] { journal.push_back(what); }); };
+    a->runAction(note("a1"));
+    b->runAction(note("b1"));
+    b->runAction(Sequence::make(DelayTime::create(10), note("never")));  // keeps b's place
+    a->runAction(Sequence::make(DelayTime::create(0), CallFunc::create([&] {
+        journal.push_back("a2");
+        b->setPositionX(0);
+        b->runAction(MoveBy::create(1.0 / 6, Vec2(60, 0)));
+    })));
+    frames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a1", "a2", "b1"}));
+    EXPECT_FLOAT_EQ(b->getPositionX(), 0) << "started this frame: not stepped yet";
+    frames(5);
+    EXPECT_NEAR(b->getPositionX(), 30, 1e-3) << "five of ten frames";
+    frames(5);
+    EXPECT_NEAR(b->getPositionX(), 60, 1e-3);
+}
+
+// A call-back that stops actions of a node still ahead in the frame, or the
+// node's own other actions, stops them before they step.
+TEST_F(ActionTest, ACallBackStopsActionsAheadOfItInTheSameFrame) {
+    auto later = Node::create();
+    scene->addChild(later);
+    int stepped = 0;
+    node->runAction(Sequence::make(DelayTime::create(0.05), CallFunc::create([&] {
+        later->stopAllActions();
+        node->stopActionByTag(9);
+    })));
+    auto mine = Sequence::make(DelayTime::create(0.05), CallFunc::create([&] { ++stepped; }));
+    mine->setTag(9);
+    node->runAction(mine);
+    later->runAction(Sequence::make(DelayTime::create(0.05), CallFunc::create([&] { ++stepped; })));
+    frames(10);
+    EXPECT_EQ(stepped, 0);
+    EXPECT_EQ(engine->director().getActionManager().count(), 0u);
+}
+
+// Many nodes whose actions end, and others that start, frame after frame: the
+// books stay right for every survivor across the sweeps.
+TEST_F(ActionTest, ChurnKeepsEveryNodesActionsApart) {
+    std::vector<NodePtr> nodes;
+    for (int i = 0; i < 400; ++i) {
+        auto n = Node::create();
+        scene->addChild(n);
+        // Every other node's move ends early; the rest run on.
+        n->runAction(MoveBy::create(i % 2 ? 2.0 : 0.1, Vec2(120, 0)));
+        nodes.push_back(n);
+    }
+    frames(10);
+    auto& am = engine->director().getActionManager();
+    EXPECT_EQ(am.count(), 200u);
+    // Late arrivals take the places the finished ones left; a short second
+    // action joins some of the long ones and ends again.
+    for (int i = 0; i < 400; i += 2) nodes[i]->runAction(MoveBy::create(0.5, Vec2(0, 30)));
+    for (int i = 1; i < 400; i += 4) nodes[i]->stopAllActions();
+    for (int i = 3; i < 400; i += 4) nodes[i]->runAction(FadeTo::create(0.05, 100));
+    frames(1);
+    for (int i = 0; i < 400; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(nodes[i]->getNumberOfRunningActions(), i % 4 == 1 ? 0u : i % 4 == 3 ? 2u : 1u);
+    }
+    frames(5);
+    EXPECT_EQ(nodes[3]->getNumberOfRunningActions(), 1u);
+    EXPECT_EQ(nodes[3]->getOpacity(), 100);
+    float stoppedAt = nodes[1]->getPositionX();
+    frames(120);
+    EXPECT_EQ(am.count(), 0u);
+    for (int i = 0; i < 400; i += 2) EXPECT_NEAR(nodes[i]->getPositionY(), 30, 1e-3);
+    for (int i = 3; i < 400; i += 4) EXPECT_NEAR(nodes[i]->getPositionX(), 120, 1e-3);
+    EXPECT_FLOAT_EQ(nodes[1]->getPositionX(), stoppedAt);
+}
+
+// Releasing a finished action may free a node that runs actions of its own
+// (its call-back held the last reference): that node goes while the manager
+// tidies up, which must stay sound.
+TEST_F(ActionTest, AFinishedActionMayTakeAnotherNodeWithIt) {
+    std::weak_ptr<Node> weak;
+    {
+        auto held = Node::create();
+        scene->addChild(held);
+        held->runAction(RepeatForever::create(MoveBy::create(0.1, Vec2(1, 0))));
+        held->removeFromParentAndCleanup(false);  // paused, alive only through the capture
+        held->runAction(MoveBy::create(1, Vec2(1, 0)));
+        weak = held;
+        node->runAction(CallFunc::create([held] { (void)held; }));
+    }
+    frames(3);
+    EXPECT_TRUE(weak.expired());
+    EXPECT_EQ(engine->director().getActionManager().count(), 0u);
+    node->runAction(MoveBy::create(0.1, Vec2(5, 0)));
+    frames(10);
+    EXPECT_NEAR(node->getPositionX(), 5, 1e-3);
+}

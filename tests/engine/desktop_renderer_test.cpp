@@ -11,6 +11,7 @@
 #include "../../engine/platform/desktop/sdl_renderer.hpp"
 #include "../../engine/platform/desktop/triangulate.hpp"
 #include "EngineFixture.hpp"
+#include "engine/armature.hpp"
 #include "engine/log.hpp"
 
 namespace fs = std::filesystem;
@@ -407,6 +408,39 @@ TEST_F(DesktopRenderer, TurnedSpritesOfOneTextureBatchIntoOneCall) {
         r->drawPolygon({{float(i), 0}, {float(i) + 3, 0}, {float(i), 3}}, Color4B(uint8_t(i * 20), 0, 0, 255), 0, {});
     r->flush();
     EXPECT_EQ(r->drawCalls(), 1);  // shapes of any colour share a call
+}
+
+// An armature's bones reach the window as their images, cut from the sheet,
+// hung from their pivots, in z order and tinted.
+TEST_F(DesktopRenderer, ArmatureBonesDrawTheirImagesInZOrder) {
+    auto sheet = image("armature/sheet.png", 16, 8, [](int x, int) {
+        return x < 8 ? Color4B(255, 0, 0, 255) : Color4B(0, 255, 0, 255);
+    });
+    auto d = std::make_shared<eng::ArmatureData>();
+    d->name = "two";
+    d->sheets = {"sheet.png"};
+    d->textures = {sheet};
+    d->images = {{"red", 0, Rect(0, 0, 8, 8), Vec2(4, 8)}, {"green", 0, Rect(8, 0, 8, 8), Vec2(0, 4)}};
+    eng::ArmatureBone body{"body", -1, {}}, arm{"arm", 0, {}};
+    body.setup.display = 0;
+    body.setup.z = 1;
+    arm.setup.display = 1;
+    arm.setup.x = 2;
+    arm.setup.y = 4;
+    d->bones = {body, arm};
+    auto a = eng::ArmatureNode::createWithData(d);
+    a->setPosition(50, 20);
+    a->setScale(5);
+    a->draw(*r, a->nodeToParentTransform());
+    // The body spans x 30..70, the arm 60..100, both y 20..60; the body is on top.
+    EXPECT_EQ(at(40, 40), kRed);
+    EXPECT_EQ(at(65, 40), kRed);
+    EXPECT_EQ(at(85, 40), kGreen);
+    EXPECT_EQ(at(110, 40), kBlue);
+    EXPECT_EQ(at(85, 65), kBlue);
+    a->setColor(eng::Color3B(0, 0, 0));
+    a->draw(*r, a->nodeToParentTransform());
+    EXPECT_EQ(at(85, 40), kBlack) << "the tint covers every bone";
 }
 
 TEST_F(DesktopRenderer, ScreenshotIsThePictureWithoutTheBars) {

@@ -343,8 +343,8 @@ public:
 
 private:
     std::vector<FiniteActionPtr> actions_;
-    std::vector<double> ends_;  // end time of each step
     size_t current_ = 0;
+    double begin_ = 0;  // start time of the current step
     bool currentStarted_ = false;
 };
 
@@ -463,9 +463,16 @@ float rateOut(float t, float rate);
 }  // namespace easing
 
 // --- the manager that steps running actions -------------------------------------------
+// Targets are kept in one contiguous array in the order they first ran an
+// action, each with its actions in the order they were started, so a frame
+// walks memory in order. Removals only mark; dead entries are swept when
+// enough have gathered, never by a walk over every action each frame.
 class ActionManager {
 public:
+    ActionManager() = default;
     ~ActionManager();
+    ActionManager(const ActionManager&) = delete;
+    ActionManager& operator=(const ActionManager&) = delete;
     // Takes an action already cloned for the target.
     ActionId add(ActionPtr action, Node* target);
     void remove(ActionId id);
@@ -482,27 +489,55 @@ public:
 
 private:
     struct Slot {
-        ActionId id;
         ActionPtr action;
-        bool fresh = true;  // not stepped yet: its first step takes no time
+        ActionId id = 0;
+        uint32_t epoch = 0;  // the update it was started before or during
         bool dead = false;
         bool callsOut = false;
     };
-    struct Element {
-        Node* target;
-        std::vector<Slot> slots;
-        bool dead = false;
-        int callsOut = 0;  // live slots that may run outside code
+    // A short list with room for one action in place: most nodes run one.
+    class SlotList {
+    public:
+        SlotList() = default;
+        SlotList(SlotList&& o) noexcept;
+        SlotList& operator=(SlotList&& o) noexcept;
+        ~SlotList() { delete[] heap_; }
+        Slot* data() { return heap_ ? heap_ : &inline_; }
+        const Slot* data() const { return heap_ ? heap_ : &inline_; }
+        uint32_t size() const { return size_; }
+        Slot& operator[](uint32_t i) { return data()[i]; }
+        const Slot& operator[](uint32_t i) const { return data()[i]; }
+        void push_back(Slot&& s);
+        // Moves the dead slots' actions into `out` and closes the gaps.
+        void sweep(std::vector<ActionPtr>& out);
+
+    private:
+        Slot inline_;
+        Slot* heap_ = nullptr;
+        uint32_t size_ = 0, cap_ = 1;
     };
-    Element* elementFor(const Node* target) const;
-    void compact();
-    std::vector<std::unique_ptr<Element>> elements_;
-    std::unordered_map<const Node*, Element*> byTarget_;
-    std::unordered_map<ActionId, Element*> byId_;
+    struct Element {
+        Node* target = nullptr;
+        uint32_t live = 0;       // slots not dead
+        uint32_t deadSlots = 0;  // dead slots not swept yet
+        uint32_t callsOut = 0;   // live slots that may run outside code
+        SlotList slots;
+    };
+    static constexpr uint32_t kNone = ~0u;
+    uint32_t indexFor(const Node* target) const;
+    // Marks one slot dead and stops its action (which may call out).
+    void kill(uint32_t element, uint32_t slot);
+    void sweepElement(uint32_t element, std::vector<ActionPtr>& trash);
+    void sweep();
+
+    std::vector<Element> elements_;
+    std::unordered_map<const Node*, uint32_t> byTarget_;  // live elements only
+    std::unordered_map<ActionId, const Node*> byId_;      // live actions only
     ActionId next_ = 1;
+    uint32_t epoch_ = 0;
     bool updating_ = false;
-    bool needsCompact_ = false;
-    size_t fresh_ = 0;
+    size_t deadElements_ = 0;
+    std::vector<uint32_t> dirty_;  // elements holding dead slots, each once
 };
 
 }  // namespace eng

@@ -135,7 +135,7 @@ public:
     // Relative to the anchor point instead of the lower-left corner.
     Vec2 convertToNodeSpaceAR(Vec2 world) const;
     Vec2 convertToWorldSpaceAR(Vec2 local) const;
-    Rect getBoundingBox() const;  // in the parent's space
+    virtual Rect getBoundingBox() const;  // in the parent's space
 
     // --- life in the running scene --------------------------------------------------
     bool isRunning() const { return running_; }
@@ -188,6 +188,8 @@ protected:
     int tag_ = -1;
     int localZ_ = 0;
     uint64_t arrival_ = 0;
+    // Read by every action step: kept on one cache line.
+    bool running_ = false;
     Vec2 position_;
     Vec2 anchor_{0, 0};
     bool ignoreAnchor_ = false;
@@ -200,7 +202,6 @@ protected:
     Color3B color_;
     bool cascadeColor_ = false;
     bool grey_ = false;
-    bool running_ = false;
     ScheduleId updateSchedule_ = 0;
     NodeEventHandler eventHandler_;
 };

@@ -114,15 +114,13 @@ void DlgSJPrompt::initData() {
         // No record for that gun: the rest of the prompt stands without it.
         image02->setVisible(false);
         Arma->setVisible(false);
-        armFrame = -1;
         return;
     }
     image02->setVisible(true);
     Arma->setVisible(true);
     GAMEENGINEHELPER::SetString_Engine(widget<eng::ui::Text>("weapon_name", image02.get()).get(), gun->name);
-    Arma->play("Animation-" + gun->name);
-    Arma->pause();
-    armFrame = gun->levelMax * 20;
+    // Shown at the look of the gun's top level.
+    if (Arma->play("Animation-" + gun->name)) Arma->gotoAndPause(gun->levelMax * 20);
 }
 
 void DlgSJPrompt::fireworks() {

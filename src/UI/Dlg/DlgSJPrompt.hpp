@@ -24,8 +24,6 @@ public:
     int lv = 0;
     timer time;
     std::shared_ptr<eng::ArmatureNode> Arma;
-    // The frame the showcase stands at (the look of the gun's top level).
-    int armFrame = -1;
     std::optional<UiLevelInfo> record;
     GUIbuttonPtr okButton, weaponButton;
 

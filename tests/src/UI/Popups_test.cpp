@@ -344,6 +344,9 @@ protected:
         s.menuSetFont = [this] { journal.push_back("setFont"); };
         ui().registerClass("CWq", JournalDlg::factory(journal));
         ui().registerClass("Menu", JournalDlg::factory(journal));
+        // A small gun-picture export of our own, behind the game's assets.
+        engine->files().addSearchPath(DORI_TEST_DATA_DIR);
+        eng::armatureCache().forget("CUI/WQanimation/weapons");
     }
     void showAt(int lv) {
         UserManager::instance().setlevel(lv);
@@ -369,7 +372,9 @@ TEST_F(LevelUpTest, WhatEachLevelShows) {
     EXPECT_EQ(textOf(w("weapon_name")), "MP5");
     EXPECT_EQ(prompt->Arma->currentAnimation(), "Animation-MP5");
     EXPECT_TRUE(prompt->Arma->isPaused());
-    EXPECT_EQ(prompt->armFrame, findGun(2)->levelMax * 20) << "the look of the gun's top level";
+    EXPECT_EQ(prompt->Arma->currentFrame(), findGun(2)->levelMax * 20) << "the look of the gun's top level";
+    frames(30);
+    EXPECT_EQ(prompt->Arma->currentFrame(), findGun(2)->levelMax * 20) << "held there";
     EXPECT_FLOAT_EQ(w("Label_pro_number")->getPositionX(), 108) << "item 3 is a medkit";
     ui().hide_window("CSJPrompt");
 

@@ -36,13 +36,15 @@ protected:
         GameFixture::SetUp();
         ArmatureManager::registerType("FakeZombie", [] { return std::make_shared<FakeZombie>(); });
         FakeZombie::entered = FakeZombie::left = 0;
+        // A small walker export of our own, behind the game's assets.
+        engine->files().addSearchPath(DORI_TEST_DATA_DIR);
         frames(1);
     }
 };
 
 TEST_F(GameWorldTest, IdsCountFromOneAndRestartAfterDestroyAll) {
-    int a = GameWorld::create_armature("FakeZombie", {"gunwake_monster1", nullptr});
-    int b = GameWorld::create_armature("FakeZombie", {"gunwake_monster1", nullptr});
+    int a = GameWorld::create_armature("FakeZombie", {"test_walker", nullptr});
+    int b = GameWorld::create_armature("FakeZombie", {"test_walker", nullptr});
     EXPECT_EQ(a, 1);
     EXPECT_EQ(b, 2);
     auto& am = ArmatureManager::instance();
@@ -50,7 +52,8 @@ TEST_F(GameWorldTest, IdsCountFromOneAndRestartAfterDestroyAll) {
     EXPECT_EQ(am.player.lock(), first) << "the first object ever made";
     EXPECT_EQ(first->get_parent(), LayerManager::instance().get_layer_model()) << "no parent given: the model layer";
     EXPECT_EQ(first->m_armature_type, "FakeZombie");
-    EXPECT_EQ(first->armaturefile, "gunwake_monster1");
+    EXPECT_EQ(first->armaturefile, "test_walker");
+    ASSERT_TRUE(first->get_real_armature()->data()) << "the export was read";
     GameWorld::destroy_allarmature();
     EXPECT_TRUE(GameWorld::armatures().empty());
     EXPECT_EQ(FakeZombie::left, 2);
@@ -84,6 +87,28 @@ TEST_F(GameWorldTest, AnObjectMayDestroyItselfFromItsOwnTimer) {
     EXPECT_EQ(FakeZombie::left, 1);
     frames(2);
     EXPECT_TRUE(weak.expired()) << "freed at the end of the frame";
+}
+
+// A monster leaves the world from its own armature's frame event (a death
+// animation's last frame): the node goes at once, the object at the end of
+// the frame, and the step that sent the event ends safely.
+TEST_F(GameWorldTest, AnObjectMayDestroyItselfFromItsArmaturesFrameEvent) {
+    auto* layer = LayerManager::instance().get_layer_model();
+    int id = GameWorld::create_armature("FakeZombie", {"test_walker", layer});
+    std::weak_ptr<Armature> weak = GameWorld::armatures().at(id);
+    std::weak_ptr<eng::ArmatureNode> node = weak.lock()->m_armature;
+    std::vector<std::string> events;
+    node.lock()->setFrameEventHandler([&events, id](eng::ArmatureNode&, const eng::ArmatureFrameEvent& e) {
+        events.push_back(e.name);
+        if (e.name == "Attack_action_callback") GameWorld::destroy_armature(id);
+    });
+    weak.lock()->play_animation("Attack_action");
+    seconds(1);
+    EXPECT_EQ(events, (std::vector<std::string>{"5", "Attack_action_callback"})) << "nothing after the destroy";
+    EXPECT_TRUE(GameWorld::armatures().empty());
+    EXPECT_EQ(FakeZombie::left, 1);
+    EXPECT_TRUE(node.expired());
+    EXPECT_TRUE(weak.expired());
 }
 
 TEST_F(GameWorldTest, PositionRecordAndWorldClock) {
