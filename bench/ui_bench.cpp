@@ -16,16 +16,20 @@ namespace fs = std::filesystem;
 namespace {
 using bench::options;
 using bench::tempDir;
-// The largest layout file the game ships.
+// The largest layout file the game ships (armature exports sit beside the
+// layouts under CUI/ but are no layouts).
 std::string largestLayout() {
     fs::path root(DORI_ASSET_DIR);
     std::string best;
     uintmax_t size = 0;
-    for (auto& e : fs::recursive_directory_iterator(root / "CUI"))
+    for (auto& e : fs::recursive_directory_iterator(root / "CUI")) {
+        std::string folder = e.path().parent_path().filename().string();
+        if (folder == "Armature" || folder == "WQanimation") continue;
         if (e.path().extension() == ".json" && e.file_size() > size) {
             size = e.file_size();
             best = fs::relative(e.path(), root).generic_string();
         }
+    }
     return best;
 }
 

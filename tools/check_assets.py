@@ -284,7 +284,12 @@ def names_in_layouts(root):
                 broken.append(f"{os.path.relpath(path, root)}: not readable JSON ({e})")
                 continue
             names = []
-            _walk_json(data, names)
+            if isinstance(data, dict) and data.get("format") == "armature":
+                # an armature export names its sheets beside itself
+                folder = os.path.relpath(dirpath, assets)
+                names = [os.path.join(folder, s).replace(os.sep, "/") for s in data.get("sheets", [])]
+            else:
+                _walk_json(data, names)
             for s in names:
                 found.setdefault(s, os.path.relpath(path, root))
     return found, broken

@@ -100,12 +100,18 @@ bool kindOk(eng::Node* n, Lookup::Kind k) {
 
 class LayoutFilesTest : public UiGameFixture {};
 
+// Armature exports sit beside the layouts under CUI/ and are read by the armature reader.
+static bool isLayout(const std::filesystem::path& p) {
+    std::string folder = p.parent_path().filename().string();
+    return p.extension() == ".json" && folder != "Armature" && folder != "WQanimation";
+}
+
 TEST_F(LayoutFilesTest, EveryShippedLayoutReads) {
     namespace fs = std::filesystem;
     fs::path root = fs::path(DORI_ASSET_DIR);
     int files = 0;
     for (auto& e : fs::recursive_directory_iterator(root / "CUI")) {
-        if (e.path().extension() != ".json") continue;
+        if (!isLayout(e.path())) continue;
         std::string rel = fs::relative(e.path(), root).generic_string();
         EXPECT_NO_THROW(eng::ui::readLayout(rel)) << rel;
         ++files;
@@ -114,7 +120,7 @@ TEST_F(LayoutFilesTest, EveryShippedLayoutReads) {
     // Nothing a layout names is missing.
     logs->clear();
     for (auto& e : fs::recursive_directory_iterator(root / "CUI"))
-        if (e.path().extension() == ".json") eng::ui::readLayout(fs::relative(e.path(), root).generic_string());
+        if (isLayout(e.path())) eng::ui::readLayout(fs::relative(e.path(), root).generic_string());
     EXPECT_FALSE(logs->contains("missing image")) << logs->joined();
     EXPECT_FALSE(logs->contains("bitmap font")) << logs->joined();
 }
