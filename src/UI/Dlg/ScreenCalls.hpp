@@ -9,11 +9,12 @@
 #include "engine/log.hpp"
 
 // "CTask", the mission briefing: makes the briefing visible, grown out of the
-// recorded tap point.
+// recorded tap point; during a battle, the gun the bonus level lends (0 none).
 class BriefingCalls {
 public:
     virtual ~BriefingCalls() = default;
     virtual void showTask() = 0;
+    virtual int getFreeGun() const = 0;
 };
 
 // "CGame", the battle HUD: the hub's cooling tick lowered the gun in hand's heat.

@@ -63,6 +63,7 @@ public:
         };
     }
     void showTask() override { journal->push_back("showTask " + windowName); }
+    int getFreeGun() const override { return 0; }
     void updateNowGunCool(double cooled) override {
         journal->push_back("cool " + windowName + " " + std::to_string(cooled));
     }

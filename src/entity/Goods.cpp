@@ -1,0 +1,62 @@
+#include "entity/Goods.hpp"
+
+#include <cmath>
+
+#include "config/action_config.hpp"
+#include "core/GameWorld.hpp"
+#include "entity/BattleMarks.hpp"
+#include "engine/action.hpp"
+#include "engine/engine.hpp"
+
+void Goods::registerType() {
+    ArmatureManager::registerType("Goods", [] { return std::make_shared<Goods>(); });
+}
+
+void Goods::on_enter_world() {
+    MobileArmature::on_enter_world();
+    m_armature = eng::ArmatureNode::create(armaturefile, "CUI/Armature/");
+    if (m_parent) m_parent->addChild(m_armature, 10);
+    m_armature->setScale(0);
+    play_animation(m_state);
+    if (m_parent) sence_size = m_parent->getContentSize();
+    m_globalZ = std::floor((eng::director().getWinSize().height - m_position.y) / 20) * 0.04;
+    blood = 100;
+}
+
+void Goods::setTypeID(int id) {
+    ID = id;
+    level = 1;
+    harm = 50;
+}
+
+bool Goods::isBeShoot(eng::Vec2 p) const {
+    if (blood <= 0 || !m_armature) return false;
+    const double s = m_armature->getScale();
+    if (!(s > 0)) return false;
+    const eng::Size c = m_armature->getContentSize();
+    const double dx = c.width / 2 - (p.x - m_position.x) / s, dy = c.height / 2 - (p.y - m_position.y) / s;
+    return dx * dx + dy * dy <= 1600;
+}
+
+void Goods::Hurt(std::optional<eng::Vec2>, const Hero*) {
+    if (!run_in_or_out) return;
+    if (boom_) boom_();
+    Death();
+}
+
+void Goods::Death() {
+    set_state(action_config::STATE_DIE);
+    instop = true;
+    if (!m_armature) return;
+    m_armature->runAction(battleMarks::fadeThenLeave(*this, 1));
+}
+
+void Goods::pause() {
+    instop = true;
+    if (m_armature) m_armature->pause();
+}
+
+void Goods::Continue() {
+    if (m_state != action_config::STATE_DIE) instop = false;
+    if (m_armature) m_armature->resume();
+}
