@@ -103,3 +103,15 @@ protected:
         return 0;
     }
 };
+
+// A backdrop point where a shot hits the monster's body, in its head or
+// beside it, searched on a grid over its picture; none when there is none.
+inline std::optional<eng::Vec2> pointOn(const Zombie& z, bool head) {
+    const monsterHit::Placement at = monsterHit::placementOf(z);
+    for (int ly = 300; ly >= 0; ly -= 3)
+        for (int lx = -150; lx <= 150; lx += 3) {
+            const eng::Vec2 p(at.position.x + lx * at.scale, at.position.y + ly * at.scale);
+            if (z.isBeShoot(p) && z.shapes.headHit(at, p) == head) return p;
+        }
+    return std::nullopt;
+}
