@@ -8,11 +8,12 @@ and sheet k is the image <name>_<k>.png. x, y count from the sheet's top-left
 corner in pixels; the offset moves the drawn frame from the sprite's centre
 (x right, y up).
 
-Every frame is drawn as a shape filling its rectangle with its frame number in
-the middle, so a wrong cut or a wrong order shows at once. Only the standard
-library is used; the output is the same on every run.
+Every frame is drawn as a shape filling its rectangle; with --numbered its
+frame number stands in the middle, so a wrong cut or a wrong order shows at
+once (the committed sheets are drawn without). Only the standard library is
+used; the output is the same on every run.
 
-Usage: tools/gen_effect_assets.py [--out DIR]
+Usage: tools/gen_effect_assets.py [--out DIR] [--numbered]
 """
 
 import argparse
@@ -252,7 +253,7 @@ def module_json(frames, steps):
     return "\n".join(lines) + "\n"
 
 
-def build(module, out_dir):
+def build(module, out_dir, numbered=False):
     frames = module["frames"]
     style = STYLES[module["style"]]
     sizes = pack(frames)
@@ -261,7 +262,8 @@ def build(module, out_dir):
         raise SystemExit("%s: sheets must be numbered 1..n, got %s" % (module["name"], sorted(sheets)))
     for i, f in enumerate(frames):
         draw_shape(sheets[f["sheet"]], f, style, i, len(frames))
-        draw_number(sheets[f["sheet"]], f, i + 1)
+        if numbered:
+            draw_number(sheets[f["sheet"]], f, i + 1)
     for k, sheet in sheets.items():
         with open(os.path.join(out_dir, "%s_%d.png" % (module["name"], k)), "wb") as fh:
             fh.write(sheet.png())
@@ -274,11 +276,12 @@ def main():
     here = os.path.dirname(os.path.abspath(__file__))
     parser = argparse.ArgumentParser(description="Write the effect frame modules and sheet images.")
     parser.add_argument("--out", default=os.path.join(here, "..", "assets", "models"), help="output folder")
+    parser.add_argument("--numbered", action="store_true", help="draw each frame's number on it")
     args = parser.parse_args()
     os.makedirs(args.out, exist_ok=True)
     total = 0
     for module in MODULES:
-        total += build(module, args.out)
+        total += build(module, args.out, args.numbered)
     print("wrote %d modules and %d sheet images to %s" % (len(MODULES), total, os.path.normpath(args.out)))
 
 
