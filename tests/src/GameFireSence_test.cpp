@@ -3,6 +3,7 @@
 // end sequence with its one settlement, and the gun and partner it chooses.
 #include <gtest/gtest.h>
 
+#include "BattleAutoplay.hpp"
 #include "BattleFixture.hpp"
 #include "UI/Dlg/ScreenCalls.hpp"
 
@@ -302,6 +303,27 @@ TEST_F(SceneTest, TheGrenadeShakesTheBattlefieldAndItComesBackWhereItWas) {
     seconds(0.3);
     EXPECT_NEAR(scene().sence->getPositionX(), start.x, 1e-3);
     EXPECT_NEAR(scene().sence->getPositionY(), start.y, 1e-3);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SceneTest, TheFirstCampaignLevelPlayedWithFireHeldIsWonAndSettled) {
+    startBattle(1);
+    int frames = 0;
+    while (battle().inBattle() && frames < 60 * 120) {
+        battleAutoplay::aimAndHold(hud());
+        this->frames(1);
+        ++frames;
+    }
+    ASSERT_FALSE(battle().inBattle()) << "the level ended within two minutes";
+    auto& gdm = GameDataManager::instance();
+    EXPECT_EQ(gdm.winLoss, 0);
+    EXPECT_GE(gdm.font7, findRaid(RaidKind::Campaign, 1)->winModeValue);
+    EXPECT_GT(gdm.font3, 0);
+    EXPECT_GE(gdm.font4, gdm.font7) << "every kill took a hit";
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "show CSettlement"), 1);
 }
 
 }  // namespace
