@@ -43,9 +43,9 @@ def in_order(n):
 STYLES = {
     "ring": dict(spikes=0, depth=0.0, ring=True, inner=(200, 255, 255), outer=(40, 160, 255)),
     "blast": dict(spikes=9, depth=0.35, ring=False, inner=(255, 250, 200), outer=(255, 90, 20)),
-    "dust": dict(spikes=7, depth=0.25, ring=False, inner=(235, 220, 190), outer=(120, 95, 70)),
+    "dust": dict(spikes=7, depth=0.25, ring=False, inner=(235, 220, 190), outer=(120, 95, 70), splat=True),
     "fireball": dict(spikes=11, depth=0.3, ring=False, inner=(255, 255, 230), outer=(230, 60, 10)),
-    "blood": dict(spikes=5, depth=0.3, ring=False, inner=(255, 120, 120), outer=(150, 0, 0)),
+    "blood": dict(spikes=5, depth=0.3, ring=False, inner=(235, 40, 35), outer=(120, 0, 0), splat=True),
     "spark": dict(spikes=6, depth=0.6, ring=False, inner=(255, 255, 255), outer=(255, 210, 60)),
     "flash": dict(spikes=8, depth=0.55, ring=False, inner=(255, 255, 240), outer=(255, 170, 30)),
     "splash": dict(spikes=6, depth=0.2, ring=False, inner=(220, 30, 30), outer=(120, 0, 0)),
@@ -186,8 +186,42 @@ def lerp(a, b, t):
     return tuple(round(a[i] + (b[i] - a[i]) * t) for i in range(3))
 
 
+def draw_splat(sheet, f, style, index, count):
+    """A spatter: a small core that grows and a ring of drops flung outwards,
+    fading as it goes, well inside the frame's rectangle."""
+    w, h = f["w"], f["h"]
+    cx, cy = f["x"] + w / 2, f["y"] + h / 2
+    progress = index / max(1, count - 1)
+    fade = 1.0 - 0.6 * progress
+    core = 0.16 + 0.14 * math.sqrt(progress)
+    blobs = [(0.0, 0.0, core)]
+    for k in range(style["spikes"] + 2):
+        angle = 2 * math.pi * k / (style["spikes"] + 2) + 0.7 * math.sin(3.1 * k)
+        reach = (0.22 + 0.5 * progress) * (0.75 + 0.25 * math.sin(5.3 * k + 1.0))
+        size = max(0.025, (0.09 - 0.05 * progress) * (0.7 + 0.3 * math.cos(2.3 * k)))
+        blobs.append((reach * math.cos(angle), reach * math.sin(angle), size))
+    rx, ry = w / 2 - 2, h / 2 - 2
+    for py in range(f["y"], f["y"] + h):
+        ny = (py + 0.5 - cy) / ry
+        for px in range(f["x"], f["x"] + w):
+            nx = (px + 0.5 - cx) / rx
+            best = None
+            for bx, by, r in blobs:
+                d = math.hypot(nx - bx, ny - by) / r
+                if d <= 1 and (best is None or d < best):
+                    best = d
+            if best is None:
+                continue
+            t = math.floor(best * BANDS) / BANDS
+            r, g, b = lerp(style["inner"], style["outer"], t)
+            sheet.put(px, py, (r, g, b, round(255 * fade * (1.0 - 0.4 * t * t))))
+
+
 def draw_shape(sheet, f, style, index, count):
     """The frame's shape, inside its rectangle and clear of its edges."""
+    if style.get("splat"):
+        draw_splat(sheet, f, style, index, count)
+        return
     w, h = f["w"], f["h"]
     rx, ry = max(1.0, w / 2 - 2), max(1.0, h / 2 - 2)
     cx, cy = f["x"] + w / 2, f["y"] + h / 2

@@ -34,8 +34,9 @@ inline std::optional<eng::Vec2> bodyCentre(const MobileArmature& m) {
     return eng::Vec2(m.m_position.x + c.width / 2 * s, m.m_position.y + c.height / 2 * s);
 }
 
-// One frame's worth of playing: claim a gift, aim, hold fire, keep the magazine up.
-inline void aimAndHold(StandInHud& hud) {
+// One frame's worth of playing: claim a gift, aim at the nearest living monster
+// (the farthest when asked), hold fire, keep the magazine up.
+inline void aimAndHold(StandInHud& hud, bool farthest = false) {
     if (auto gift = GameUIManager::instance().find_window_as<DlgBuyPro>("buyView"); gift && gift->isOpen())
         gift->pressLeft();
     auto& scene = GameFireSence::instance();
@@ -43,7 +44,8 @@ inline void aimAndHold(StandInHud& hud) {
     for (auto& [id, o] : GameWorld::armatures()) {
         auto* m = dynamic_cast<const MobileArmature*>(o.get());
         if (!m || !bodyCentre(*m)) continue;
-        if (!best || m->get_real_armature()->getLocalZOrder() > best->get_real_armature()->getLocalZOrder()) best = m;
+        const int z = m->get_real_armature()->getLocalZOrder(), bz = best ? best->get_real_armature()->getLocalZOrder() : 0;
+        if (!best || (farthest ? z < bz : z > bz)) best = m;
     }
     if (best) {
         const eng::Vec2 p = *bodyCentre(*best);

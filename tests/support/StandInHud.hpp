@@ -23,16 +23,16 @@ public:
             auto d = std::make_shared<StandInHud>();
             d->journal = journal;
             const eng::Size w = eng::director().getWinSize();
+            // Shown centred in the window, as every dialog's colour layer.
             auto layer = eng::LayerColor::create({0, 0, 0, 0}, w.width, w.height);
+            layer->setIgnoreAnchorPointForPosition(false);
+            layer->setAnchorPoint({0.5f, 0.5f});
             auto cross = eng::DrawNode::create();
             const eng::Vec2 c(w.width / 2, w.height / 2);
-            for (float r : {18.0f, 19.5f}) {
-                cross->drawSegment(c + eng::Vec2(-30, 0), c + eng::Vec2(-8, 0), r / 10, {255, 60, 40, 230});
-                cross->drawSegment(c + eng::Vec2(8, 0), c + eng::Vec2(30, 0), r / 10, {255, 60, 40, 230});
-                cross->drawSegment(c + eng::Vec2(0, -30), c + eng::Vec2(0, -8), r / 10, {255, 60, 40, 230});
-                cross->drawSegment(c + eng::Vec2(0, 8), c + eng::Vec2(0, 30), r / 10, {255, 60, 40, 230});
-            }
-            cross->drawDot(c, 2, {255, 60, 40, 230});
+            const eng::Color4B red{255, 50, 40, 235};
+            for (eng::Vec2 d : {eng::Vec2(1, 0), eng::Vec2(-1, 0), eng::Vec2(0, 1), eng::Vec2(0, -1)})
+                cross->drawSegment(c + d * 9, c + d * 30, 2, red);
+            cross->drawDot(c, 2.5f, red);
             layer->addChild(cross);
             d->view = layer;
             return d;
