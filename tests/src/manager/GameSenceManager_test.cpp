@@ -105,7 +105,9 @@ TEST_F(BattleManagerTest, AnEmptyMagazineClicksAndRefillsByTheProps) {
         EXPECT_EQ(hud().count(c.hud), 1u) << c.slot << " " << c.reserve;
         EXPECT_EQ(sounds("sounds/emptyBulletSound.mp3"), 1u);
         EXPECT_EQ(battle().fire_all_indest, 0) << "a click is no shot";
-        if (c.slot == 1) EXPECT_EQ(hud().Bullets, c.reserveAfter);
+        if (c.slot == 1) {
+            EXPECT_EQ(hud().Bullets, c.reserveAfter);
+        }
         hud().hold = false;
         battle().gameOut();
     }
@@ -251,7 +253,9 @@ TEST_F(BattleManagerTest, ABlowGoesToAStandingPartnerThenTheArmourWholeThenTheHi
         scene().armor = c.armour;
         journal.clear();
         battle().Attack_hero(c.blow);
-        if (c.partner) EXPECT_DOUBLE_EQ(battle().mercenary()->blood, c.partnerAfter);
+        if (c.partner) {
+            EXPECT_DOUBLE_EQ(battle().mercenary()->blood, c.partnerAfter);
+        }
         EXPECT_DOUBLE_EQ(scene().armor, c.armourAfter);
         EXPECT_DOUBLE_EQ(scene().fubenHp, c.hpAfter);
         EXPECT_EQ(hud().count("hurt"), c.hurtEffect ? 1u : 0u);
