@@ -5,7 +5,9 @@
 #include <random>
 
 #include "Dorivuraver.hpp"
+#include "UI/Dlg/DlgLottery.hpp"
 #include "UI/GameUIManager.hpp"
+#include "manager/UserManager.hpp"
 #include "BenchSupport.hpp"
 #include "engine/engine.hpp"
 #include "engine/headless.hpp"
@@ -99,3 +101,34 @@ static void BM_ConfirmBoxOpenAndAnswer(benchmark::State& state) {
     fs::remove_all(dir);
 }
 BENCHMARK(BM_ConfirmBoxOpenAndAnswer)->Unit(benchmark::kMicrosecond);
+
+// One frame of the prize machine with its three reels running (the reel tick
+// moves, hides and shows the cells it made once).
+static void BM_PrizeMachineFrameWithThreeReelsRunning(benchmark::State& state) {
+    eng::LogCapture quiet;
+    fs::path dir = tempDir("ui");
+    {
+        eng::Engine engine(options(dir));
+        eng::HeadlessPlatform host(engine);
+        Dorivuraver::run(1);
+        host.step();
+        auto& m = GameUIManager::instance();
+        m.show_window("Lottery");
+        auto machine = m.find_window_as<DlgLottery>("Lottery");
+        UserManager::instance().setGold(1'000'000'000);
+        auto keepRunning = [&] {
+            for (int k = 1; k <= DlgLottery::kReels; ++k)
+                if (!machine->startRun[size_t(k)]) machine->onBtn_sm(k);
+        };
+        keepRunning();
+        for (auto _ : state) {
+            host.step();
+            state.PauseTiming();
+            keepRunning();
+            state.ResumeTiming();
+        }
+        Dorivuraver::shutdown();
+    }
+    fs::remove_all(dir);
+}
+BENCHMARK(BM_PrizeMachineFrameWithThreeReelsRunning)->Unit(benchmark::kMicrosecond);

@@ -2,10 +2,74 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 #include "engine/log.hpp"
 
 namespace eng {
+
+namespace {
+// Actions live in size-classed blocks of their own, cut in the order they are
+// made: the clones of one running action sit together, away from the nodes and
+// with no allocator headers between, so a frame's walk over thousands of them
+// reads less memory. Freed objects are reused by their size class; the blocks
+// stay for the run.
+class ActionPool {
+public:
+    void* allocate(size_t bytes) {
+        size_t cls = (bytes + kGrain - 1) / kGrain;
+        if (cls >= kClasses) return ::operator new(bytes);
+        std::lock_guard lock(mutex_);
+        if (void* p = free_[cls]) {
+            free_[cls] = *static_cast<void**>(p);
+            return p;
+        }
+        size_t size = cls * kGrain;
+        if (left_ < size) {
+            chunks_.push_back(std::make_unique<unsigned char[]>(kChunk));
+            next_ = chunks_.back().get();
+            left_ = kChunk;
+        }
+        void* p = next_;
+        next_ += size;
+        left_ -= size;
+        return p;
+    }
+    void deallocate(void* p, size_t bytes) {
+        size_t cls = (bytes + kGrain - 1) / kGrain;
+        if (cls >= kClasses) return ::operator delete(p);
+        std::lock_guard lock(mutex_);
+        *static_cast<void**>(p) = free_[cls];
+        free_[cls] = p;
+    }
+
+private:
+    static constexpr size_t kGrain = 16, kClasses = 24, kChunk = 64 * 1024;
+    std::mutex mutex_;
+    void* free_[kClasses] = {};
+    std::vector<std::unique_ptr<unsigned char[]>> chunks_;
+    unsigned char* next_ = nullptr;
+    size_t left_ = 0;
+};
+// Never destroyed: actions may go after every static.
+ActionPool& actionPool() {
+    static auto* pool = new ActionPool;
+    return *pool;
+}
+template <class T>
+std::shared_ptr<T> makeAction() {
+    return std::allocate_shared<T>(ActionAllocator<T>());
+}
+}  // namespace
+
+#ifdef __SANITIZE_ADDRESS__
+// The sanitizer watches each object on its own.
+void* allocateActionMemory(size_t bytes) { return ::operator new(bytes); }
+void freeActionMemory(void* p, size_t) { ::operator delete(p); }
+#else
+void* allocateActionMemory(size_t bytes) { return actionPool().allocate(bytes); }
+void freeActionMemory(void* p, size_t bytes) { actionPool().deallocate(p, bytes); }
+#endif
 
 namespace {
 template <class T>
@@ -41,7 +105,7 @@ void ActionInterval::step(double dt) {
 // --- instants ----------------------------------------------------------------------
 
 std::shared_ptr<CallFunc> CallFunc::create(std::function<void()> fn) {
-    auto a = std::make_shared<CallFunc>();
+    auto a = makeAction<CallFunc>();
     a->fn_ = std::move(fn);
     return a;
 }
@@ -54,7 +118,7 @@ void CallFunc::execute() {
 }
 
 std::shared_ptr<CallFuncN> CallFuncN::create(std::function<void(Node*)> fn) {
-    auto a = std::make_shared<CallFuncN>();
+    auto a = makeAction<CallFuncN>();
     a->fn_ = std::move(fn);
     return a;
 }
@@ -66,28 +130,28 @@ void CallFuncN::execute() {
     }
 }
 
-std::shared_ptr<Show> Show::create() { return std::make_shared<Show>(); }
+std::shared_ptr<Show> Show::create() { return makeAction<Show>(); }
 ActionPtr Show::clone() const { return create(); }
 ActionPtr Show::reverse() const { return Hide::create(); }
 void Show::execute() {
     if (target_) target_->setVisible(true);
 }
 
-std::shared_ptr<Hide> Hide::create() { return std::make_shared<Hide>(); }
+std::shared_ptr<Hide> Hide::create() { return makeAction<Hide>(); }
 ActionPtr Hide::clone() const { return create(); }
 ActionPtr Hide::reverse() const { return Show::create(); }
 void Hide::execute() {
     if (target_) target_->setVisible(false);
 }
 
-std::shared_ptr<ToggleVisibility> ToggleVisibility::create() { return std::make_shared<ToggleVisibility>(); }
+std::shared_ptr<ToggleVisibility> ToggleVisibility::create() { return makeAction<ToggleVisibility>(); }
 ActionPtr ToggleVisibility::clone() const { return create(); }
 void ToggleVisibility::execute() {
     if (target_) target_->setVisible(!target_->isVisible());
 }
 
 std::shared_ptr<Place> Place::create(Vec2 p) {
-    auto a = std::make_shared<Place>();
+    auto a = makeAction<Place>();
     a->pos_ = p;
     return a;
 }
@@ -97,7 +161,7 @@ void Place::execute() {
 }
 
 std::shared_ptr<RemoveSelf> RemoveSelf::create(bool cleanup) {
-    auto a = std::make_shared<RemoveSelf>();
+    auto a = makeAction<RemoveSelf>();
     a->cleanup_ = cleanup;
     return a;
 }
@@ -109,14 +173,14 @@ void RemoveSelf::execute() {
 // --- intervals ----------------------------------------------------------------------
 
 std::shared_ptr<DelayTime> DelayTime::create(double d) {
-    auto a = std::make_shared<DelayTime>();
+    auto a = makeAction<DelayTime>();
     a->duration_ = d;
     return a;
 }
 ActionPtr DelayTime::clone() const { return create(duration_); }
 
 std::shared_ptr<MoveBy> MoveBy::create(double d, Vec2 delta) {
-    auto a = std::make_shared<MoveBy>();
+    auto a = makeAction<MoveBy>();
     a->duration_ = d;
     a->delta_ = delta;
     return a;
@@ -139,7 +203,7 @@ void MoveBy::update(float t) {
 }
 
 std::shared_ptr<MoveTo> MoveTo::create(double d, Vec2 pos) {
-    auto a = std::make_shared<MoveTo>();
+    auto a = makeAction<MoveTo>();
     a->duration_ = d;
     a->end_ = pos;
     return a;
@@ -152,7 +216,7 @@ void MoveTo::startWithTarget(Node* t) {
 
 std::shared_ptr<ScaleTo> ScaleTo::create(double d, float s) { return create(d, s, s); }
 std::shared_ptr<ScaleTo> ScaleTo::create(double d, float sx, float sy) {
-    auto a = std::make_shared<ScaleTo>();
+    auto a = makeAction<ScaleTo>();
     a->duration_ = d;
     a->endX_ = sx;
     a->endY_ = sy;
@@ -172,7 +236,7 @@ void ScaleTo::update(float t) {
 
 std::shared_ptr<ScaleBy> ScaleBy::create(double d, float s) { return create(d, s, s); }
 std::shared_ptr<ScaleBy> ScaleBy::create(double d, float sx, float sy) {
-    auto a = std::make_shared<ScaleBy>();
+    auto a = makeAction<ScaleBy>();
     a->duration_ = d;
     a->endX_ = sx;
     a->endY_ = sy;
@@ -191,7 +255,7 @@ void ScaleBy::startWithTarget(Node* t) {
 }
 
 std::shared_ptr<RotateTo> RotateTo::create(double d, float deg) {
-    auto a = std::make_shared<RotateTo>();
+    auto a = makeAction<RotateTo>();
     a->duration_ = d;
     a->dst_ = deg;
     return a;
@@ -210,7 +274,7 @@ void RotateTo::update(float t) {
 }
 
 std::shared_ptr<RotateBy> RotateBy::create(double d, float deg) {
-    auto a = std::make_shared<RotateBy>();
+    auto a = makeAction<RotateBy>();
     a->duration_ = d;
     a->delta_ = deg;
     return a;
@@ -226,7 +290,7 @@ void RotateBy::update(float t) {
 }
 
 std::shared_ptr<FadeTo> FadeTo::create(double d, uint8_t o) {
-    auto a = std::make_shared<FadeTo>();
+    auto a = makeAction<FadeTo>();
     a->duration_ = d;
     a->to_ = o;
     return a;
@@ -241,7 +305,7 @@ void FadeTo::update(float t) {
 }
 
 std::shared_ptr<FadeIn> FadeIn::create(double d) {
-    auto a = std::make_shared<FadeIn>();
+    auto a = makeAction<FadeIn>();
     a->duration_ = d;
     a->to_ = 255;
     return a;
@@ -250,7 +314,7 @@ ActionPtr FadeIn::clone() const { return create(duration_); }
 ActionPtr FadeIn::reverse() const { return FadeOut::create(duration_); }
 
 std::shared_ptr<FadeOut> FadeOut::create(double d) {
-    auto a = std::make_shared<FadeOut>();
+    auto a = makeAction<FadeOut>();
     a->duration_ = d;
     a->to_ = 0;
     return a;
@@ -259,7 +323,7 @@ ActionPtr FadeOut::clone() const { return create(duration_); }
 ActionPtr FadeOut::reverse() const { return FadeIn::create(duration_); }
 
 std::shared_ptr<TintTo> TintTo::create(double d, uint8_t r, uint8_t g, uint8_t b) {
-    auto a = std::make_shared<TintTo>();
+    auto a = makeAction<TintTo>();
     a->duration_ = d;
     a->to_ = Color3B(r, g, b);
     return a;
@@ -275,7 +339,7 @@ void TintTo::update(float t) {
 }
 
 std::shared_ptr<TintBy> TintBy::create(double d, int dr, int dg, int db) {
-    auto a = std::make_shared<TintBy>();
+    auto a = makeAction<TintBy>();
     a->duration_ = d;
     a->dr_ = dr;
     a->dg_ = dg;
@@ -295,7 +359,7 @@ void TintBy::update(float t) {
 }
 
 std::shared_ptr<Blink> Blink::create(double d, int blinks) {
-    auto a = std::make_shared<Blink>();
+    auto a = makeAction<Blink>();
     a->duration_ = d;
     a->times_ = std::max(1, blinks);
     return a;
@@ -321,7 +385,7 @@ void Blink::update(float t) {
 }
 
 std::shared_ptr<JumpBy> JumpBy::create(double d, Vec2 delta, float height, int jumps) {
-    auto a = std::make_shared<JumpBy>();
+    auto a = makeAction<JumpBy>();
     a->duration_ = d;
     a->delta_ = delta;
     a->height_ = height;
@@ -348,7 +412,7 @@ void JumpBy::update(float t) {
 }
 
 std::shared_ptr<JumpTo> JumpTo::create(double d, Vec2 pos, float height, int jumps) {
-    auto a = std::make_shared<JumpTo>();
+    auto a = makeAction<JumpTo>();
     a->duration_ = d;
     a->end_ = pos;
     a->height_ = height;
@@ -364,7 +428,7 @@ void JumpTo::startWithTarget(Node* t) {
 // --- animation --------------------------------------------------------------------------
 
 std::shared_ptr<Animation> Animation::create(std::vector<SpriteFramePtr> frames, double delay, int loops) {
-    auto a = std::make_shared<Animation>();
+    auto a = makeAction<Animation>();
     a->frames = std::move(frames);
     a->delayPerUnit = delay;
     a->loops = std::max(1, loops);
@@ -372,7 +436,7 @@ std::shared_ptr<Animation> Animation::create(std::vector<SpriteFramePtr> frames,
 }
 
 std::shared_ptr<Animate> Animate::create(const AnimationPtr& anim) {
-    auto a = std::make_shared<Animate>();
+    auto a = makeAction<Animate>();
     a->anim_ = anim;
     a->duration_ = anim ? anim->duration() * anim->loops : 0;
     return a;
@@ -412,11 +476,14 @@ void Animate::update(float t) {
 // --- composites ------------------------------------------------------------------------------
 
 std::shared_ptr<Sequence> Sequence::create(std::vector<FiniteActionPtr> actions) {
-    auto s = std::make_shared<Sequence>();
-    std::erase(actions, nullptr);
+    auto s = makeAction<Sequence>();
     double total = 0;
-    for (auto& a : actions) total += a->getDuration();
-    s->actions_ = std::move(actions);
+    s->actions_.reserve(actions.size());
+    for (auto& a : actions) {
+        if (!a) continue;
+        total += a->getDuration();
+        s->actions_.push_back(std::move(a));
+    }
     s->duration_ = total;
     return s;
 }
@@ -483,11 +550,14 @@ void Sequence::update(float t) {
 }
 
 std::shared_ptr<Spawn> Spawn::create(std::vector<FiniteActionPtr> actions) {
-    auto s = std::make_shared<Spawn>();
-    std::erase(actions, nullptr);
+    auto s = makeAction<Spawn>();
     double d = 0;
-    for (auto& a : actions) d = std::max(d, a->getDuration());
-    s->actions_ = std::move(actions);
+    s->actions_.reserve(actions.size());
+    for (auto& a : actions) {
+        if (!a) continue;
+        d = std::max(d, a->getDuration());
+        s->actions_.push_back(std::move(a));
+    }
     s->duration_ = d;
     return s;
 }
@@ -538,7 +608,7 @@ void Spawn::update(float t) {
 }
 
 std::shared_ptr<Repeat> Repeat::create(const FiniteActionPtr& inner, int times) {
-    auto r = std::make_shared<Repeat>();
+    auto r = makeAction<Repeat>();
     r->inner_ = inner;
     r->times_ = std::max(1, times);
     r->duration_ = inner ? inner->getDuration() * r->times_ : 0;
@@ -577,7 +647,7 @@ void Repeat::update(float t) {
 }
 
 std::shared_ptr<RepeatForever> RepeatForever::create(const FiniteActionPtr& inner) {
-    auto r = std::make_shared<RepeatForever>();
+    auto r = makeAction<RepeatForever>();
     r->inner_ = inner;
     return r;
 }
@@ -658,7 +728,7 @@ void ActionEase::update(float t) {
 
 #define ENG_EASE_COMMON(Name, Rev)                                                   \
     std::shared_ptr<Name> Name::create(const FiniteActionPtr& inner) {               \
-        auto e = std::make_shared<Name>();                                           \
+        auto e = makeAction<Name>();                                           \
         e->init(inner);                                                              \
         return e;                                                                    \
     }                                                                                \
@@ -709,7 +779,7 @@ float EaseBounceOut::ease(float t) const {
 
 #define ENG_EASE_P_COMMON(Name, Param, Rev)                                          \
     std::shared_ptr<Name> Name::create(const FiniteActionPtr& inner, float p) {      \
-        auto e = std::make_shared<Name>();                                           \
+        auto e = makeAction<Name>();                                           \
         e->init(inner);                                                              \
         e->Param = p;                                                                \
         return e;                                                                    \

@@ -330,9 +330,11 @@ TEST_F(ArmatureTest, BrokenExportsAreRefusedNamingFileAndField) {
         std::string error;
     };
     std::string deep = std::string(65, '[') + std::string(65, ']');
+    std::string huge = replaced(kWalker, "\"format\"", std::string(kArmatureMaxBytes, ' ') + "\"format\"");
     const Case cases[] = {
         {"{ \"format\": \"armature\", ", "is not JSON"},
         {deep, "nests deeper than 64 levels (level 65 at byte 64)"},
+        {huge, "is larger than 8 MB"},
         {replaced(kWalker, "\"parent\": \"body\"", "\"parent\": \"hand\""), "bones[2].parent: no bone \"hand\" listed before it"},
         {replaced(kWalker, "\"display\": \"arm\"", "\"display\": \"leg\""), "bones[2].display: no image \"leg\""},
         {replaced(kWalker, "{ \"frame\": 2, \"x\": 20 }", "{ \"frame\": 4, \"x\": 20 }"),

@@ -16,6 +16,22 @@
 
 namespace eng {
 
+// Actions and their lists are cut from blocks of their own (action.cpp), so the
+// objects of a running action sit together and a frame walks less memory.
+void* allocateActionMemory(size_t bytes);
+void freeActionMemory(void* p, size_t bytes);
+template <class T>
+struct ActionAllocator {
+    using value_type = T;
+    ActionAllocator() = default;
+    template <class U>
+    ActionAllocator(const ActionAllocator<U>&) {}
+    T* allocate(size_t n) { return static_cast<T*>(allocateActionMemory(n * sizeof(T))); }
+    void deallocate(T* p, size_t n) { freeActionMemory(p, n * sizeof(T)); }
+    template <class U>
+    bool operator==(const ActionAllocator<U>&) const { return true; }
+};
+
 class Action {
 public:
     virtual ~Action() = default;
@@ -342,7 +358,7 @@ public:
     void update(float t) override;
 
 private:
-    std::vector<FiniteActionPtr> actions_;
+    std::vector<FiniteActionPtr, ActionAllocator<FiniteActionPtr>> actions_;
     size_t current_ = 0;
     double begin_ = 0;  // start time of the current step
     bool currentStarted_ = false;
@@ -361,7 +377,7 @@ public:
     void update(float t) override;
 
 private:
-    std::vector<FiniteActionPtr> actions_;
+    std::vector<FiniteActionPtr, ActionAllocator<FiniteActionPtr>> actions_;
     std::vector<bool> finished_;
 };
 

@@ -1,10 +1,14 @@
 #include "UI/Dlg/DialogClasses.hpp"
 
 #include "UI/Dlg/DlgBuyPro.hpp"
+#include "UI/Dlg/DlgCJAchievement.hpp"
+#include "UI/Dlg/DlgDLPrompt.hpp"
 #include "UI/Dlg/DlgLandingUI.hpp"
+#include "UI/Dlg/DlgLottery.hpp"
 #include "UI/Dlg/DlgMainLoading.hpp"
 #include "UI/Dlg/DlgMenu.hpp"
 #include "UI/Dlg/DlgPromptBox.hpp"
+#include "UI/Dlg/DlgRW.hpp"
 #include "UI/Dlg/DlgMainUI.hpp"
 #include "UI/Dlg/DlgSJPrompt.hpp"
 #include "UI/Dlg/DlgSetter.hpp"
@@ -17,6 +21,10 @@ void registerDialogClasses(GameUIManager& m) {
     m.registerClass("CLandingUI", DlgLandingUI::create);
     m.registerClass("mainloading", DlgMainLoading::create);
     m.registerClass("Menu", DlgMenu::create);
+    m.registerClass("Lottery", DlgLottery::create);
+    m.registerClass("CRW", DlgRW::create);
+    m.registerClass("CJAchievement", DlgCJAchievement::create);
+    m.registerClass("CDLPrompt", DlgDLPrompt::create);
     m.registerClass("CSetrer", DlgSetter::create);
     m.registerClass("CSJPrompt", DlgSJPrompt::create);
     m.registerClass("buyView", DlgBuyPro::create);

@@ -38,6 +38,15 @@ public:
     virtual void setMode(int tab) = 0;
 };
 
+// "Lottery", the prize machine: the result screen hands over the won
+// battle's raid kind (1 to 3) right before it shows the machine, which then
+// runs its post-battle wheels until it is left.
+class PrizeMachineCalls {
+public:
+    virtual ~PrizeMachineCalls() = default;
+    virtual void setLottotyDate(int raidKind) = 0;
+};
+
 // The window's dialog as the interface, or null (with a debug line naming the
 // window and the call).
 template <class Calls>

@@ -198,6 +198,7 @@ TEST_F(HubTest, AWonLevelMovesTheMapOnAndTheNextShowOpensTheLevelUpPrompt) {
             p.setString("CheckpointData", c.track);
             p.setString("Chapter", c.chapter);
             p.setInteger("level", 4);
+            p.setInteger("dayend", 1);  // today's login reward is taken: its popup stays away from the map
         });
         if (c.level) tapLevel(c.level);
         else tapEntry(10);

@@ -81,6 +81,32 @@ const std::map<std::string, std::vector<Lookup>>& lookups() {
         {"CUI/game/Loading.json", {{"Panel/Prent", L::Text}, {"Panel/Label_02", L::Text}}},
         {"CUI/game/Setter.json",
          {{"Panel/Button_Clear_0_1", L::Button}, {"Panel/Image_1_0/CheckBox_2"}, {"Panel/Image_1_0/CheckBox_12"}}},
+        {"CUI/game/CJ_Lottery.json",
+         {{"Panel/Button_Clear_0", L::Button}, {"Panel/ImageView_01_0/Button_04", L::Button},
+          {"Panel/ImageView_01_0/Button_03", L::Button}, {"Panel/ImageView_01_0/ImageView_04", L::Image},
+          {"Panel/ImageView_01_0/ImageView_02/Label_01", L::Text}, {"Panel/ImageView_01_0/LabelBMFont_01", L::Text},
+          {"Panel/ImageView_01_0/ImageView_01/LoadingBar_01", L::Bar}, {"Panel/Panel_7/Panel_8"},
+          {"Panel/Image_50/Button_52/Label_54", L::Text}, {"Panel/Image_50/Button_52_1/Image_55/Label_54", L::Text},
+          {"Panel/Image_50/Button_36_0/Label_49", L::Text}, {"Panel/Image_3/ScrollView_179"},
+          {"Panel/Image_3/Image_35/Label_46", L::Text}, {"Panel/Image_3/luckBg", L::Image},
+          {"Panel/Image_3/Image_12/Image_12_0", L::Image}, {"Panel/Image_3/Image_12_01/Image_12_0", L::Image}}},
+        {"CUI/game/RW_Assignment.json",
+         {{"Panel/Image_BG/ScrollView"}, {"Panel/Image_6/Slider_01"}, {"Panel/Button_Clear", L::Button},
+          {"Panel/Panel/Image/Label_1", L::Text}, {"Panel/Panel/Image/Label_3", L::Text},
+          {"Panel/Panel/Image/Image", L::Image}, {"Panel/Panel/Image/Image_02/BitmapLabel", L::Text},
+          {"Panel/Panel/Image/Button_01", L::Button}}},
+        {"CUI/game/CJ_Achievement.json",
+         {{"Panel/Button_Clear", L::Button}, {"Panel/ImageView_01/Button_03", L::Button},
+          {"Panel/ImageView_01/Button_04", L::Button}, {"Panel/Image_1/CheckBox_01/Image/BitmapLabel", L::Text},
+          {"Panel/Image_1/CheckBox_02"}, {"Panel/Image_2/Panel_2/Image_2/ListView"},
+          {"Panel/Image_2/Panel_2/Image/Slider_01"}, {"Panel/Image_2/Panel_1/Image_414/ImageView_01/Label_01", L::Text},
+          {"Panel/Image_2/Panel_1/Image_414/Image_210/LoadingBar_2960", L::Bar},
+          {"Panel/Image_2/Panel_1/ImageView_2967/Label_01", L::Text},
+          {"Panel/Image_2/Panel_1/Image_415/Image_494/Label", L::Text}, {"Panel/Image_2/Panel_3/Button", L::Button},
+          {"Panel/Image_2/Panel_3/Image01", L::Image}, {"Panel/Image_2/Panel_3/Image_02/BitmapLabel", L::Text}}},
+        {"CUI/game/DLPrompt.json", {{"Panel/ScrollView"}, {"Panel/Button_75", L::Button}}},
+        {"CUI/game/Award.json",
+         {{"Panel/Label_day", L::Text}, {"Panel/Label_mony", L::Text}, {"Panel/Image/Image_icon", L::Image}}},
         {"CUI/UpdateUIbg/UpdateUIbg.json",
          {{"Button_ok", L::Button}, {"Button_no", L::Button}, {"Label_loading", L::Text}, {"Loading", L::Bar}}},
     };
@@ -116,7 +142,8 @@ TEST_F(LayoutFilesTest, EveryShippedLayoutReads) {
         EXPECT_NO_THROW(eng::ui::readLayout(rel)) << rel;
         ++files;
     }
-    EXPECT_EQ(files, 28) << "26 windows (two share a layout), the tip dialog and the update screen";
+    EXPECT_EQ(files, 29) << "26 windows (two share a layout), the tip dialog, the update screen and the login "
+                            "reward's day cell";
     // Nothing a layout names is missing.
     logs->clear();
     for (auto& e : fs::recursive_directory_iterator(root / "CUI"))

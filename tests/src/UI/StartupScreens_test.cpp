@@ -54,10 +54,9 @@ TEST_F(StartupScreensTest, AFreshStartReachesTheHubThroughTheLandingAndMainLoadi
     long menuOpen = logs->find("提交打开的窗口Menu", size_t(std::max(0L, menuShow)));
     for (long at : {made, closed, menuShow, menuOpen}) EXPECT_GE(at, 0) << logs->joined();
     // In this build the windows of screens still to come are named and make nothing.
-    for (const char* name : {"CTask", "Mercenary", "CWq", "CJAchievement", "CShop", "DlgRW", "CGetready", "Lottery",
-                             "CPromptBox1"})
+    for (const char* name : {"CTask", "Mercenary", "CWq", "CShop", "DlgRW", "CGetready", "CPromptBox1"})
         EXPECT_TRUE(logs->contains(std::string("没有初始化 CREATE：") + name)) << name;
-    EXPECT_TRUE(ui().find_window("CPromptBox"));
+    for (const char* name : {"CJAchievement", "Lottery", "CPromptBox"}) EXPECT_TRUE(ui().find_window(name)) << name;
     EXPECT_EQ(audio->currentMusic(), "sounds/mainbgSound.mp3");
     EXPECT_EQ(audio->musicStarts, 1) << "the hub asks for the track the loading screen started";
 }

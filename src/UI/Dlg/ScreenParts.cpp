@@ -1,0 +1,94 @@
+#include "UI/Dlg/ScreenParts.hpp"
+
+#include <algorithm>
+
+#include "GameEngineHelper.hpp"
+#include "UI/GameUIManager.hpp"
+#include "data/data_levelConfig.hpp"
+#include "engine/engine.hpp"
+#include "manager/UserManager.hpp"
+
+void showScreenOrHub(const std::string& window, const std::string& from) {
+    auto& ui = GameUIManager::instance();
+    if (ui.has_window_class(window)) {
+        ui.show_window(window);
+        return;
+    }
+    eng::log(from + ": the screen " + window + " is not in this build; back to the hub");
+    ui.show_window("Menu");
+}
+
+void pageByRows(const std::shared_ptr<MyScrollView>& pager, eng::Node* area, const eng::ui::SliderPtr& slider,
+                double base) {
+    std::weak_ptr<MyScrollView> list = pager;
+    std::weak_ptr<eng::ui::Slider> bar = slider;
+    auto dragging = [list, bar, base](float, float) {
+        auto l = list.lock();
+        if (!l) return;
+        l->setbMouse(true);
+        l->GetBeginPositionY(base);
+        if (auto b = bar.lock()) b->setPercent(int(l->getPercent()));
+    };
+    MyScrollView::MouseGame(area, dragging, dragging, [list](float, float) {
+        if (auto l = list.lock()) l->setbMouse(false);
+    });
+    slider->addEventListener([list](eng::ui::Slider* s, eng::ui::Slider::EventType e) {
+        auto l = list.lock();
+        if (!l || e != eng::ui::Slider::EventType::ON_PERCENTAGE_CHANGED) return;
+        l->setbMouse(true);
+        l->scrollToPercentVertical(s->getPercent());
+    });
+}
+
+TopBar TopBar::find(Dlgbase& d, eng::Node* bar) {
+    TopBar t;
+    t.money = childAt<eng::ui::Text>(d, bar, "ImageView_02/Label_01");
+    t.gold = childAt<eng::ui::Text>(d, bar, "ImageView_03/Label_01");
+    t.level = childAt<eng::ui::TextBMFont>(d, bar, "LabelBMFont_01");
+    t.experience = childAt<eng::ui::LoadingBar>(d, bar, "ImageView_01/LoadingBar_01");
+    return t;
+}
+
+void TopBar::showGold() const {
+    GAMEENGINEHELPER::SetString_Engine(gold.get(), std::to_string(UserManager::instance().getGold()));
+}
+
+void TopBar::setFont() const {
+    auto& u = UserManager::instance();
+    GAMEENGINEHELPER::SetString_Engine(money.get(), std::to_string(u.getMoney()));
+    showGold();
+    const int64_t lv = u.getlevel();
+    GAMEENGINEHELPER::SetString_Engine(level.get(), "LV." + std::to_string(lv));
+    const LevelConfig* record = data_levelConfigs().find(int(lv));
+    double percent = record && record->levelExp > 0 ? double(u.getExperience()) / record->levelExp * 100 : 100;
+    if (experience) experience->setPercent(float(std::clamp(percent, 0.0, 100.0)));
+}
+
+std::shared_ptr<RewardBurst> RewardBurst::create(eng::NodePtr host) {
+    auto b = std::make_shared<RewardBurst>();
+    b->icons = jumpAcrio::create(std::move(host));
+    return b;
+}
+
+eng::Vec2 RewardBurst::counterOf(int currency) { return currency == 1 ? eng::Vec2(180, 585) : eng::Vec2(375, 590); }
+
+eng::Vec2 RewardBurst::centreOf(const eng::Node& n) {
+    eng::Size s = n.getContentSize();
+    return n.convertToWorldSpace({s.width / 2, s.height / 2});
+}
+
+bool RewardBurst::claim(const std::function<void()>& creditAndSave, int item, eng::Vec2 from, eng::Vec2 to,
+                        std::function<void()> landed, std::function<void()> spawned) {
+    if (flying()) {
+        eng::log("RewardBurst: a claim while its icons still fly; nothing credited");
+        return false;
+    }
+    if (creditAndSave) eng::engine().prefs().batch(creditAndSave);
+    icons->setActions(item, from, to, std::move(landed), kSteps, std::move(spawned));
+    icons->startActions();
+    return true;
+}
+
+void RewardBurst::stop() {
+    if (icons) icons->stopAction(false);
+}
