@@ -11,6 +11,7 @@
 
 #include "core/Armature.hpp"
 #include "core/Entity.hpp"
+#include "entity/PathDriver.hpp"
 #include "utils/timer.hpp"
 
 class ArmatureCreature : public Armature {};
@@ -19,27 +20,13 @@ class Creature : public Entity {};
 
 class MobileCreature;
 
-class Driver {
+// Orders its owner by the window height and steps only where the shell's
+// barrier map lets it; the owner's move follows either way.
+class Driver : public PathDriver<MobileCreature, Driver> {
 public:
-    static constexpr double sc_mindis = 5;
-    explicit Driver(MobileCreature* owner);
-    ~Driver();
-    Driver(const Driver&) = delete;
-    Driver& operator=(const Driver&) = delete;
-    void move_by_piexl_path(std::vector<Position> path);
-    void move_by_touch_path(std::vector<Position> path);
-    void update();
-    void stop();
-    void destroy();
-
-    MobileCreature* m_owner = nullptr;
-    std::vector<Position> m_path;
-    bool m_moving = false;
-    double m_last_time_check = 0;
-    timer m_timer;
-
-private:
-    void order(std::vector<Position> path, const char* state);
+    using PathDriver::PathDriver;
+    void reorder(MobileCreature& owner, double y);
+    bool mayStand(const Position& p) const;
 };
 
 class MobileCreature : public Creature {

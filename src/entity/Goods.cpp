@@ -29,14 +29,7 @@ void Goods::setTypeID(int id) {
     harm = 50;
 }
 
-bool Goods::isBeShoot(eng::Vec2 p) const {
-    if (blood <= 0 || !m_armature) return false;
-    const double s = m_armature->getScale();
-    if (!(s > 0)) return false;
-    const eng::Size c = m_armature->getContentSize();
-    const double dx = c.width / 2 - (p.x - m_position.x) / s, dy = c.height / 2 - (p.y - m_position.y) / s;
-    return dx * dx + dy * dy <= 1600;
-}
+bool Goods::isBeShoot(eng::Vec2 p) const { return insideCentreCircle(p); }
 
 void Goods::Hurt(std::optional<eng::Vec2>, const Hero*) {
     if (!run_in_or_out) return;
@@ -51,12 +44,6 @@ void Goods::Death() {
     m_armature->runAction(battleMarks::fadeThenLeave(*this, 1));
 }
 
-void Goods::pause() {
-    instop = true;
-    if (m_armature) m_armature->pause();
-}
+void Goods::pause() { freeze(); }
 
-void Goods::Continue() {
-    if (m_state != action_config::STATE_DIE) instop = false;
-    if (m_armature) m_armature->resume();
-}
+void Goods::Continue() { unfreeze(); }

@@ -20,13 +20,11 @@ public:
     void Continue() override;
     void Instop() { instop = true; }
     void continue_() { instop = false; }
-    bool getInstop() const override { return instop; }
 
     int level = 1;
     double harm = 50;
     bool run_in_or_out = false;
     eng::Size sence_size;
-    bool instop = false;
 
 private:
     std::function<void()> boom_;

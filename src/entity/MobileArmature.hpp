@@ -10,6 +10,7 @@
 
 #include "core/Armature.hpp"
 #include "core/Position.hpp"
+#include "entity/PathDriver.hpp"
 #include "utils/timer.hpp"
 
 class Hero;
@@ -21,31 +22,12 @@ struct MonsterConfig;
 // (smaller y) is drawn over farther, and shots pick the greatest.
 int depthOrder(double y);
 
-class ArmatureDriver {
+// Orders its owner's node within the backdrop by depth; every point may be stood on.
+class ArmatureDriver : public PathDriver<MobileArmature, ArmatureDriver> {
 public:
-    static constexpr double sc_mindis = 5;  // arrival distance
-
-    explicit ArmatureDriver(MobileArmature* owner);
-    ~ArmatureDriver();
-    ArmatureDriver(const ArmatureDriver&) = delete;
-    ArmatureDriver& operator=(const ArmatureDriver&) = delete;
-
-    // A move order over the points in order.
-    void move_by_piexl_path(std::vector<Position> path);
-    void move_by_touch_path(std::vector<Position> path);
-    // One step; runs every frame from the driver's own timer.
-    void update();
-    void stop();
-    void destroy();
-
-    MobileArmature* m_owner = nullptr;
-    std::vector<Position> m_path;
-    bool m_moving = false;
-    double m_last_time_check = 0;
-    timer m_timer;
-
-private:
-    void order(std::vector<Position> path, const char* state);
+    using PathDriver::PathDriver;
+    void reorder(MobileArmature& owner, double y);
+    bool mayStand(const Position&) const { return true; }
 };
 
 class MobileArmature : public Armature {
@@ -69,7 +51,7 @@ public:
     void set_direction(int) {}
     void on_move_to(double, double) {}
     // True while the object is paused or dying: the follower leaves it alone.
-    virtual bool getInstop() const = 0;
+    virtual bool getInstop() const { return instop; }
 
     // What the battle manager asks of every object it spawns and shoots at.
     virtual void set_AttackPosition(double x, double y) { attack_position = {x, y}; }
@@ -94,4 +76,13 @@ public:
     Position attack_position;
     // The draw order the grenade effect is put at (set once, at entry).
     double m_globalZ = 0;
+    bool instop = false;
+
+protected:
+    // The flying objects' hit test: a circle of radius 40 unscaled units
+    // around the centre of the armature's box; never at scale 0.
+    bool insideCentreCircle(eng::Vec2 p) const;
+    // The flying objects' pause and resume: a dying one keeps its stop flag.
+    void freeze();
+    void unfreeze();
 };

@@ -97,25 +97,11 @@ void Projectile::Death() {
     m_armature->runAction(battleMarks::fadeThenLeave(*this, 0.5));
 }
 
-void Projectile::pause() {
-    instop = true;
-    if (m_armature) m_armature->pause();
-}
+void Projectile::pause() { freeze(); }
 
-void Projectile::Continue() {
-    if (m_state != action_config::STATE_DIE) instop = false;
-    if (m_armature) m_armature->resume();
-}
+void Projectile::Continue() { unfreeze(); }
 
-bool Projectile::isBeShoot(eng::Vec2 p) const {
-    if (blood <= 0 || !m_armature) return false;
-    const double s = m_armature->getScale();
-    if (!(s > 0)) return false;
-    const double qx = (p.x - m_position.x) / s, qy = (p.y - m_position.y) / s;
-    const eng::Size c = m_armature->getContentSize();
-    const double dx = c.width / 2 - qx, dy = c.height / 2 - qy;
-    return dx * dx + dy * dy <= 1600;
-}
+bool Projectile::isBeShoot(eng::Vec2 p) const { return insideCentreCircle(p); }
 
 void Projectile::kill(bool label) {
     auto& m = battle();

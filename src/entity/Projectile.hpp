@@ -21,7 +21,6 @@ public:
     void Death();
     void pause() override;
     void Continue() override;
-    bool getInstop() const override { return instop; }
     bool isBeShoot(eng::Vec2 p) const override;
     void Hurt(std::optional<eng::Vec2> p, const Hero* gun) override;
     void Hurt_by_mercenary(const Mercenary& m) override;
@@ -34,7 +33,6 @@ public:
     Position d_p;
     eng::Size sence_size;
     timer m_timer;
-    bool instop = false;
 
 private:
     void kill(bool label);

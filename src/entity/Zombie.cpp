@@ -286,12 +286,15 @@ void Zombie::Hurt(std::optional<eng::Vec2> p, const Hero* gun) {
         hitBar();
         monsterRules::playSound(r.bodyHitSoundPath());
     }
-    if (bloodBar) battleMarks::flashBar(*bloodBar);
-    if (blood <= 0) {
-        Death();
-        monsterRules::playSound(r.deathSoundPath());
-    }
+    afterHit();
     payGold();
+}
+
+void Zombie::afterHit() {
+    if (bloodBar) battleMarks::flashBar(*bloodBar);
+    if (blood > 0) return;
+    Death();
+    monsterRules::playSound(m_monsterCF->deathSoundPath());
 }
 
 void Zombie::payGold() {
@@ -330,11 +333,7 @@ void Zombie::Hurt_by_mercenary(const Mercenary& merc) {
         hitBar();
         monsterRules::playSound(r.bodyHitSoundPath());
     }
-    if (bloodBar) battleMarks::flashBar(*bloodBar);
-    if (blood <= 0) {
-        Death();
-        monsterRules::playSound(r.deathSoundPath());
-    }
+    afterHit();
 }
 
 void Zombie::Death() {

@@ -27,7 +27,6 @@ public:
     void Attack();
     void pause() override;
     void Continue() override;
-    bool getInstop() const override { return instop; }
 
     bool isBeShoot(eng::Vec2 p) const override;
     bool is_inBody(double x, double y) const;
@@ -51,7 +50,6 @@ public:
     eng::Size sence_size;
     timer m_timer, mLife_timer;
     std::unique_ptr<timer> attack_timer;
-    bool instop = false;
     bool jumping = false;
     bool jumpPoint = false;
     int g = 0;
@@ -64,5 +62,7 @@ private:
     void startAttackTimer();
     void payGold();
     void hitBar();
+    // After any hit: the bar flashes; at 0 the monster dies with its death sound.
+    void afterHit();
     eng::Node* sence() const { return m_parent; }
 };
