@@ -37,12 +37,7 @@ void Goods::Hurt(std::optional<eng::Vec2>, const Hero*) {
     Death();
 }
 
-void Goods::Death() {
-    set_state(action_config::STATE_DIE);
-    instop = true;
-    if (!m_armature) return;
-    m_armature->runAction(battleMarks::fadeThenLeave(*this, 1));
-}
+void Goods::Death() { fadeAway(1); }
 
 void Goods::pause() { freeze(); }
 

@@ -4,6 +4,7 @@
 
 #include "config/action_config.hpp"
 #include "core/GameWorld.hpp"
+#include "entity/BattleMarks.hpp"
 #include "engine/log.hpp"
 
 int depthOrder(double y) { return int(std::floor((2048 - y) / 20)) * 4; }
@@ -77,4 +78,10 @@ void MobileArmature::freeze() {
 void MobileArmature::unfreeze() {
     if (m_state != action_config::STATE_DIE) instop = false;
     if (m_armature) m_armature->resume();
+}
+
+void MobileArmature::fadeAway(double seconds) {
+    set_state(action_config::STATE_DIE);
+    instop = true;
+    if (m_armature) m_armature->runAction(battleMarks::fadeThenLeave(*this, seconds));
 }

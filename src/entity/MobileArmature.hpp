@@ -85,4 +85,7 @@ protected:
     // The flying objects' pause and resume: a dying one keeps its stop flag.
     void freeze();
     void unfreeze();
+    // Dying: the death animation, stopped for good, fading out over the
+    // seconds and then leaving the registry.
+    void fadeAway(double seconds);
 };

@@ -91,10 +91,7 @@ void Projectile::Attack() {
 
 void Projectile::Death() {
     if (m_state == action_config::STATE_DIE) return;  // one fade, one removal
-    set_state(action_config::STATE_DIE);
-    instop = true;
-    if (!m_armature) return;
-    m_armature->runAction(battleMarks::fadeThenLeave(*this, 0.5));
+    fadeAway(0.5);
 }
 
 void Projectile::pause() { freeze(); }

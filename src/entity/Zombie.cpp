@@ -337,9 +337,7 @@ void Zombie::Hurt_by_mercenary(const Mercenary& merc) {
 }
 
 void Zombie::Death() {
-    set_state(action_config::STATE_DIE);
-    instop = true;
-    if (m_armature) m_armature->runAction(battleMarks::fadeThenLeave(*this, 1));
+    fadeAway(1);
     if (attack_timer) attack_timer->stop();
     attack_timer.reset();
     auto& m = battle();
