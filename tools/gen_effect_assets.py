@@ -8,11 +8,12 @@ and sheet k is the image <name>_<k>.png. x, y count from the sheet's top-left
 corner in pixels; the offset moves the drawn frame from the sprite's centre
 (x right, y up).
 
-Every frame is drawn as a shape filling its rectangle with its frame number in
-the middle, so a wrong cut or a wrong order shows at once. Only the standard
-library is used; the output is the same on every run.
+Every frame is drawn as a shape filling its rectangle; with --numbered its
+frame number stands in the middle, so a wrong cut or a wrong order shows at
+once (the committed sheets are drawn without). Only the standard library is
+used; the output is the same on every run.
 
-Usage: tools/gen_effect_assets.py [--out DIR]
+Usage: tools/gen_effect_assets.py [--out DIR] [--numbered]
 """
 
 import argparse
@@ -42,9 +43,9 @@ def in_order(n):
 STYLES = {
     "ring": dict(spikes=0, depth=0.0, ring=True, inner=(200, 255, 255), outer=(40, 160, 255)),
     "blast": dict(spikes=9, depth=0.35, ring=False, inner=(255, 250, 200), outer=(255, 90, 20)),
-    "dust": dict(spikes=7, depth=0.25, ring=False, inner=(235, 220, 190), outer=(120, 95, 70)),
+    "dust": dict(spikes=7, depth=0.25, ring=False, inner=(235, 220, 190), outer=(120, 95, 70), splat=True),
     "fireball": dict(spikes=11, depth=0.3, ring=False, inner=(255, 255, 230), outer=(230, 60, 10)),
-    "blood": dict(spikes=5, depth=0.3, ring=False, inner=(255, 120, 120), outer=(150, 0, 0)),
+    "blood": dict(spikes=5, depth=0.3, ring=False, inner=(235, 40, 35), outer=(120, 0, 0), splat=True),
     "spark": dict(spikes=6, depth=0.6, ring=False, inner=(255, 255, 255), outer=(255, 210, 60)),
     "flash": dict(spikes=8, depth=0.55, ring=False, inner=(255, 255, 240), outer=(255, 170, 30)),
     "splash": dict(spikes=6, depth=0.2, ring=False, inner=(220, 30, 30), outer=(120, 0, 0)),
@@ -185,8 +186,42 @@ def lerp(a, b, t):
     return tuple(round(a[i] + (b[i] - a[i]) * t) for i in range(3))
 
 
+def draw_splat(sheet, f, style, index, count):
+    """A spatter: a small core that grows and a ring of drops flung outwards,
+    fading as it goes, well inside the frame's rectangle."""
+    w, h = f["w"], f["h"]
+    cx, cy = f["x"] + w / 2, f["y"] + h / 2
+    progress = index / max(1, count - 1)
+    fade = 1.0 - 0.6 * progress
+    core = 0.16 + 0.14 * math.sqrt(progress)
+    blobs = [(0.0, 0.0, core)]
+    for k in range(style["spikes"] + 2):
+        angle = 2 * math.pi * k / (style["spikes"] + 2) + 0.7 * math.sin(3.1 * k)
+        reach = (0.22 + 0.5 * progress) * (0.75 + 0.25 * math.sin(5.3 * k + 1.0))
+        size = max(0.025, (0.09 - 0.05 * progress) * (0.7 + 0.3 * math.cos(2.3 * k)))
+        blobs.append((reach * math.cos(angle), reach * math.sin(angle), size))
+    rx, ry = w / 2 - 2, h / 2 - 2
+    for py in range(f["y"], f["y"] + h):
+        ny = (py + 0.5 - cy) / ry
+        for px in range(f["x"], f["x"] + w):
+            nx = (px + 0.5 - cx) / rx
+            best = None
+            for bx, by, r in blobs:
+                d = math.hypot(nx - bx, ny - by) / r
+                if d <= 1 and (best is None or d < best):
+                    best = d
+            if best is None:
+                continue
+            t = math.floor(best * BANDS) / BANDS
+            r, g, b = lerp(style["inner"], style["outer"], t)
+            sheet.put(px, py, (r, g, b, round(255 * fade * (1.0 - 0.4 * t * t))))
+
+
 def draw_shape(sheet, f, style, index, count):
     """The frame's shape, inside its rectangle and clear of its edges."""
+    if style.get("splat"):
+        draw_splat(sheet, f, style, index, count)
+        return
     w, h = f["w"], f["h"]
     rx, ry = max(1.0, w / 2 - 2), max(1.0, h / 2 - 2)
     cx, cy = f["x"] + w / 2, f["y"] + h / 2
@@ -252,7 +287,7 @@ def module_json(frames, steps):
     return "\n".join(lines) + "\n"
 
 
-def build(module, out_dir):
+def build(module, out_dir, numbered=False):
     frames = module["frames"]
     style = STYLES[module["style"]]
     sizes = pack(frames)
@@ -261,7 +296,8 @@ def build(module, out_dir):
         raise SystemExit("%s: sheets must be numbered 1..n, got %s" % (module["name"], sorted(sheets)))
     for i, f in enumerate(frames):
         draw_shape(sheets[f["sheet"]], f, style, i, len(frames))
-        draw_number(sheets[f["sheet"]], f, i + 1)
+        if numbered:
+            draw_number(sheets[f["sheet"]], f, i + 1)
     for k, sheet in sheets.items():
         with open(os.path.join(out_dir, "%s_%d.png" % (module["name"], k)), "wb") as fh:
             fh.write(sheet.png())
@@ -274,11 +310,12 @@ def main():
     here = os.path.dirname(os.path.abspath(__file__))
     parser = argparse.ArgumentParser(description="Write the effect frame modules and sheet images.")
     parser.add_argument("--out", default=os.path.join(here, "..", "assets", "models"), help="output folder")
+    parser.add_argument("--numbered", action="store_true", help="draw each frame's number on it")
     args = parser.parse_args()
     os.makedirs(args.out, exist_ok=True)
     total = 0
     for module in MODULES:
-        total += build(module, args.out)
+        total += build(module, args.out, args.numbered)
     print("wrote %d modules and %d sheet images to %s" % (len(MODULES), total, os.path.normpath(args.out)))
 
 

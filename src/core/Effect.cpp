@@ -1,5 +1,8 @@
 #include "core/Effect.hpp"
 
+#include <map>
+#include <tuple>
+
 #include "engine/engine.hpp"
 #include "engine/json.hpp"
 
@@ -51,6 +54,27 @@ eng::AnimationPtr buildEffectAnimation(const std::string& name, const EffectModu
     return eng::Animation::create(std::move(frames), delay);
 }
 
+namespace {
+// Lives with the engine, like the textures the animations cut.
+struct EffectCache {
+    std::map<std::string, std::shared_ptr<const EffectModule>> modules;  // null: could not be read
+    std::map<std::tuple<std::string, std::string, double, bool>, eng::AnimationPtr> animations;
+};
+}  // namespace
+
+eng::AnimationPtr cachedEffectAnimation(const std::string& name, const std::string& action, double delay,
+                                        bool useOffsets) {
+    auto& cache = eng::engine().service<EffectCache>();
+    auto key = std::make_tuple(name, action, delay, useOffsets);
+    if (auto it = cache.animations.find(key); it != cache.animations.end()) return it->second;
+    auto m = cache.modules.find(name);
+    if (m == cache.modules.end()) m = cache.modules.emplace(name, EffectModule::load(name)).first;
+    if (!m->second || !m->second->action_map.count(action)) return nullptr;
+    auto anim = buildEffectAnimation(name, *m->second, action, delay, useOffsets);
+    cache.animations.emplace(std::move(key), anim);
+    return anim;
+}
+
 Effect::Effect(std::string name) : m_model_name(std::move(name)), m_real_sprite(eng::Sprite::create()) {}
 
 Effect::~Effect() {
@@ -80,9 +104,8 @@ void Effect::play(const std::string& action, bool once, std::optional<float> rot
     m_real_sprite->setVisible(true);
     auto it = m_animations.find(action);
     if (it == m_animations.end()) {
-        auto mod = EffectModule::load(m_model_name);
-        if (!mod || !mod->action_map.count(action)) return;
-        auto anim = buildEffectAnimation(m_model_name, *mod, action, m_PlaySpeed, true);
+        auto anim = cachedEffectAnimation(m_model_name, action, m_PlaySpeed, true);
+        if (!anim) return;
         it = m_animations.emplace(action, anim).first;
     }
     // Whatever ran before ends here, so an earlier once-play cannot destroy this one.
@@ -156,9 +179,9 @@ void Model::play(const std::string& action, bool once, std::function<void()> cb)
     if (m_is_destroy) return;
     auto it = m_animations.find(action);
     if (it == m_animations.end()) {
-        auto mod = EffectModule::load(m_model_name);
-        if (!mod || !mod->action_map.count(action)) return;
-        it = m_animations.emplace(action, buildEffectAnimation(m_model_name, *mod, action, 0.1, false)).first;
+        auto anim = cachedEffectAnimation(m_model_name, action, 0.1, false);
+        if (!anim) return;
+        it = m_animations.emplace(action, anim).first;
     }
     if (m_cur_action) m_main_model_slot->stopAction(m_cur_action);
     auto animate = eng::Animate::create(it->second);

@@ -21,6 +21,12 @@ struct EffectModule {
     static std::shared_ptr<const EffectModule> load(const std::string& name);
 };
 
+// The animation of a module's action as effects play it: each module is read
+// once per engine, and each (action, speed, offsets) built once; null when
+// the module or its action is missing.
+eng::AnimationPtr cachedEffectAnimation(const std::string& moduleName, const std::string& action, double delay,
+                                        bool useOffsets);
+
 // Builds the animation of an action: frames in play order, stopping at the
 // first number without a record; a sheet is loaded only when it changes.
 // `useOffsets` false cuts each frame by its rectangle alone.

@@ -1,9 +1,7 @@
 #include "manager/BattleEntry.hpp"
 
-#include "engine/log.hpp"
+#include "GameFireSence.hpp"
 
 BattleEntry::BattleEntry() {
-    enter_sence = [](int checkpoint, int kind) {
-        eng::log(eng::strfmt("battle not built: enter_sence %d %d", checkpoint, kind));
-    };
+    enter_sence = [](int checkpoint, int kind) { GameFireSence::instance().enter_sence(checkpoint, kind); };
 }
