@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Writes the star board's pictures and sounds under assets/.
+"""Writes the star board's pictures under assets/.
 
 - The five star tiles "CUI/<colour>.png" and their selected looks
   "CUI/<colour>_heart.png". Each colour also has its own symbol (star, heart,
@@ -10,8 +10,7 @@
   board well, the side panel, the level banner, the skill buttons, the board
   currency's gem, the colour picker's tray, the start screen's backdrop and
   buttons, the continue prompt's panel and clock.
-- The board's sounds (pop, bomb, paint, rainbow) as short PCM tones; the game's
-  names keep their .ogg ending and the audio backend reads the data by content.
+The board's sounds (pop, bomb, paint, rainbow) are tools/gen_sounds.py's.
 
 Pictures are drawn four times larger and scaled down, with Pillow; random
 decorations come from a fixed seed, so every run writes the same bytes.
@@ -20,8 +19,6 @@ Run from anywhere: /usr/bin/python3 tools/gen_board_assets.py
 import math
 import os
 import random
-import struct
-import wave
 
 from PIL import Image, ImageChops, ImageDraw, ImageFilter
 
@@ -369,29 +366,6 @@ def button(w, h, base):
 # --- sounds -------------------------------------------------------------------------------
 
 
-def sound(path, parts, rate=22050):
-    """parts: (start frequency, end frequency, seconds, level, noise share), played one after another."""
-    rnd = random.Random(path)
-    frames = bytearray()
-    for f0, f1, seconds, level, noise in parts:
-        n = int(rate * seconds)
-        phase = 0.0
-        for i in range(n):
-            t = i / n
-            f = f0 + (f1 - f0) * t
-            phase += 2 * math.pi * f / rate
-            env = min(1.0, i / 80) * (1 - t) ** 1.6
-            v = (1 - noise) * math.sin(phase) + noise * rnd.uniform(-1, 1)
-            frames.extend(struct.pack("<h", int(12000 * level * env * v)))
-    full = os.path.join(ROOT, path)
-    os.makedirs(os.path.dirname(full), exist_ok=True)
-    with wave.open(full, "wb") as w:
-        w.setnchannels(1)
-        w.setsampwidth(2)
-        w.setframerate(rate)
-        w.writeframes(bytes(frames))
-
-
 def main():
     for t, (word, base, kind) in COLOURS.items():
         save(tile(base, kind, False), f"CUI/{word}.png")
@@ -417,12 +391,6 @@ def main():
     save(button(280, 84, (200, 130, 20)), star + "btn_gold_p.png")
     save(button(280, 84, (80, 130, 230)), star + "btn_blue.png")
     save(button(280, 84, (50, 95, 190)), star + "btn_blue_p.png")
-
-    sound("sounds/pop.ogg", [(900, 1500, 0.09, 0.8, 0.15)])
-    sound("sounds/Props_Bomb.ogg", [(180, 40, 0.45, 1.0, 0.7)])
-    sound("sounds/Props_Paint.ogg", [(500, 900, 0.12, 0.6, 0.05), (900, 1300, 0.12, 0.6, 0.05)])
-    sound("sounds/Props_Rainbow.ogg", [(523, 523, 0.09, 0.6, 0), (659, 659, 0.09, 0.6, 0), (784, 784, 0.09, 0.6, 0),
-                                       (1047, 1047, 0.2, 0.6, 0)])
 
 
 if __name__ == "__main__":
