@@ -15,6 +15,7 @@ protected:
     void SetUp() override {
         BattleFixture::SetUp();
         ui().registerClass("CGame", DlgGame::create);
+        user().setbulletNum({100, 0, 0, 0, 0, 0, 0, 0, 0, 0});
     }
     std::string run(const std::string& line) { return DebugConsole::execute(line); }
     DlgGame& game() { return *ui().find_window_as<DlgGame>("CGame"); }

@@ -292,7 +292,7 @@ TEST_F(DlgGameTest, GaugesAndClockFollowTheBattle) {
     EXPECT_FLOAT_EQ(g.armourBar->getPercent(), 50);
     EXPECT_EQ(g.L2, 30);
     // Past its limit a survival clock stays at 0.
-    g.set(100, 0, 70, "0/0");
+    g.set(40, 30, 70, "0/0");
     EXPECT_EQ(text(g.clockLabel), "0");
     ui().hide_window("CGame");
     EXPECT_EQ(user().getArmorHP(), 30);
@@ -307,6 +307,7 @@ TEST_F(DlgGameTest, AKillLevelShowsTheKillCounter) {
 
 TEST_F(DlgGameTest, TheComboFliesItsBannerAtMilestonesOnly) {
     quietBattle();
+    battle().gamePusefun();  // the battle's own combo tick stays out of it
     auto& g = game();
     g.setCombo(3, 0, 100);
     EXPECT_TRUE(g.comboPanel->isVisible());
