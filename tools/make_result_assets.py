@@ -79,12 +79,13 @@ def grade_stamp(rank, letter, ink):
 def frames():
     save(rounded((1040, 440), 26, (24, 30, 46, 238), (120, 140, 190, 255), 4, top=(40, 50, 76, 238)),
          ART + "card.png")
-    save(rounded((330, 40), 12, (44, 52, 76, 255), (86, 100, 140, 255), 2), ART + "row.png")
+    save(rounded((300, 40), 12, (44, 52, 76, 255), (86, 100, 140, 255), 2), ART + "row.png")
     save(rounded((300, 200), 18, (40, 34, 22, 245), (220, 180, 90, 255), 3, top=(70, 58, 34, 245)),
          ART + "money.png")
     save(rounded((120, 44), 14, (170, 50, 40, 255), (255, 220, 150, 255), 3), ART + "bonus.png")
     save(rounded((300, 44), 14, (40, 70, 48, 245), (120, 200, 130, 255), 3), ART + "extra.png")
-    save(rounded((1000, 120), 18, (30, 36, 54, 240), (90, 104, 146, 255), 3), ART + "strip.png")
+    save(rounded((1000, 110), 18, (30, 36, 54, 240), (90, 104, 146, 255), 3), ART + "strip.png")
+    save(rounded((760, 96), 14, (38, 46, 68, 255), (62, 74, 104, 255), 2, shade=False), ART + "rewards.png")
     save(rounded((140, 44), 14, (60, 70, 100, 255), (160, 176, 220, 255), 3), ART + "level.png")
     save(rounded((560, 500), 28, (24, 30, 46, 240), (120, 140, 190, 255), 4, top=(44, 54, 82, 240)),
          ART + "pause.png")
@@ -131,9 +132,9 @@ def pause_layout():
 
 
 def count_row(name, caption, y):
-    return image(name, ART + "row.png", (190, y), children=[
-        text("Label_caption", caption, (16, 20), 22, GREY, (0, 0.5)),
-        text("Label_01", "0", (314, 20), 24, WHITE, (1, 0.5))])
+    return image(name, ART + "row.png", (175, y), children=[
+        text("Label_caption", caption, (14, 20), 22, GREY, (0, 0.5)),
+        text("Label_01", "0", (286, 20), 24, WHITE, (1, 0.5))])
 
 
 def reward_cell(name, x):
@@ -155,7 +156,7 @@ def settlement_layout():
         count_row("ImageView_2966", "最高连续爆头", 194),
         count_row("ImageView_2967", "击杀数", 146),
         image("ImageView_2991", ART + "money.png", (860, 278), children=[
-            text("Label_title", "战斗收益", (150, 176), 22, GOLD),
+            text("Label_title", "战斗收益", (20, 176), 22, GOLD, (0, 0.5)),
             image("ImageView_2993", ART + "bonus.png", (244, 176), children=[
                 text("Label_01", "0%", (60, 22), 22)]),
             image("ImageView_2994", MENU + "icon_dollar.png", (40, 118), children=[
@@ -167,19 +168,18 @@ def settlement_layout():
             text("Label_caption", "额外奖励", (16, 22), 20, CREAM, (0, 0.5)),
             image("ImageView_3001", MENU + "icon_dollar.png", (130, 22), scale=0.8, children=[
                 text("Label_01", "0", (56, 20), 28, GOLD, (0, 0.5))])]),
-        image("ImageView_3003", ART + "strip.png", (520, 68), children=[
-            text("Label_caption", "战斗奖励", (90, 60), 24, GOLD),
-            image("ImageView_3004", ART + "strip.png", (600, 60), size=[760, 110], scale9=True,
-                  capInsets=[20, 20, 960, 80], opacity=0, children=[
+        image("ImageView_3003", ART + "strip.png", (520, 62), children=[
+            text("Label_caption", "战斗奖励", (100, 55), 24, GOLD),
+            image("ImageView_3004", ART + "rewards.png", (595, 55), children=[
                       reward_cell("ImageView_3006", 268),
                       reward_cell("ImageView_3008", 428),
                       reward_cell("ImageView_3008_0", 268),
-                      text("Label_15", "", (380, 55), 22, GREY)])]),
+                      text("Label_15", "", (380, 48), 22, GREY)])]),
     ])
-    grade = panel("Panel_15", (568, 350), (260, 300), anchor=(0.5, 0.5), children=[
-        image("bg", IMG + "word5_1.png", (130, 170), children=[
+    grade = panel("Panel_15", (568, 372), (260, 300), anchor=(0.5, 0.5), children=[
+        image("bg", IMG + "word5_1.png", (130, 176), scale=0.85, children=[
             image("Image_17", IMG + "word5_2.png", (120, 110))]),
-        bitmap("LabelBMFont_3015", "", (130, 22), BUTTON_FNT)])
+        bitmap("LabelBMFont_3015", "", (80, 40), BUTTON_FNT, scale=0.72)])
     kids = [
         image("ImageView_3013", IMG + "font/font04.png", (568, 590)),
         bitmap("BitmapLabel_14", "无尽模式", (568, 590), BUTTON_FNT, scale=1.8, visible=False),
