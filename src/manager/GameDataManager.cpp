@@ -144,6 +144,7 @@ double GameDataManager::playersBeaten(int64_t battlesWon, double r) {
 }
 
 void GameDataManager::Initers(const BattleStats& s) {
+    ++settlements;
     winLoss = s.result.value_or(1);
     const bool won = winLoss == 0;
     const double hp = won ? s.hp : 0;

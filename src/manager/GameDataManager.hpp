@@ -152,6 +152,7 @@ public:
     double pGrand = 0;
     RewardList propTable;
     bool bgxsj = false;  // a level-up prompt is pending
+    int settlements = 0;  // Initers run so far: the result screen saves each settlement once
 
     int64_t boss = 0;
     int64_t Zombies = 0;

@@ -16,5 +16,13 @@ if(TARGET engine_desktop)
       PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77
         # The window system libraries keep allocations until exit.
         ENVIRONMENT "SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=0")
+    # The screens at its end: the pause menu over the battle, the result screens of a win and a loss.
+    foreach(_then pause win lost)
+      add_test(NAME battle_view_${_then}
+        COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x800x24" $<TARGET_FILE:battle_view>
+          --level 12 --gun 1 --seconds 8 --then ${_then} --out ${_shots}/battle_level12_${_then}.png)
+      set_tests_properties(battle_view_${_then}
+        PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77 ENVIRONMENT "SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=0")
+    endforeach()
   endif()
 endif()

@@ -1,9 +1,11 @@
 // battle_view: the real game in a window, a battle in progress: the level's
 // waves walking in at several depths, the gun in hand firing with the button
 // held at the nearest monster (a stand-in HUD draws the crosshair), then a
-// screenshot.
+// screenshot. With --then the battle goes on to its end screens first: the
+// pause menu opened as the HUD's pause button opens it, or the battle won or
+// lost and its result screen counted up to the end.
 //
-//   battle_view --level 3 [--kind 1] [--gun 5] [--seconds 14] [--far] --out shot.png
+//   battle_view --level 3 [--kind 1] [--gun 5] [--seconds 14] [--far] [--then pause|win|lost] --out shot.png
 #include <CLI/CLI.hpp>
 
 #include <iostream>
@@ -29,6 +31,9 @@ int main(int argc, char** argv) {
     app.add_option("--seconds", seconds, "battle time before the picture");
     bool farthest = false;
     app.add_flag("--far", farthest, "aim at the farthest monster, not the nearest");
+    std::string then;
+    app.add_option("--then", then, "pause, win or lost: the picture shows the pause menu or the result screen")
+        ->check(CLI::IsMember({"pause", "win", "lost"}));
     app.add_option("--out", out, "the screenshot to write (PNG)")->required();
     CLI11_PARSE(app, argc, argv);
 
@@ -72,6 +77,21 @@ int main(int argc, char** argv) {
     for (int f = 0; f < frames && GameSenceManager::instance().inBattle(); ++f) {
         battleAutoplay::aimAndHold(hud, farthest);
         host->step();
+    }
+    if (then == "pause") {
+        GameSenceManager::instance().gamePuse();
+        ui.show_window("CPause");
+        for (int f = 0; f < 60; ++f) host->step();
+    } else if (!then.empty()) {
+        hud.hold = false;
+        hud.bannerSeconds = 0.5;
+        GameFireSence::instance().gameResult(then);
+        // Until the count-up has ended and the continue button stands.
+        for (int f = 0; f < 1200; ++f) {
+            const eng::Node* go = ui.find_widget("CSettlement", "Button_01");
+            if (go && go->isVisible()) break;
+            host->step();
+        }
     }
     if (!host->saveScreenshot(out)) {
         std::cerr << "battle_view: no screenshot written\n";

@@ -11,11 +11,13 @@
 #include "UI/Dlg/DlgMenu.hpp"
 #include "UI/Dlg/DlgMercenary.hpp"
 #include "UI/Dlg/DlgNewMonster.hpp"
+#include "UI/Dlg/DlgPause.hpp"
 #include "UI/Dlg/DlgPromptBox.hpp"
 #include "UI/Dlg/DlgRW.hpp"
 #include "UI/Dlg/DlgMainUI.hpp"
 #include "UI/Dlg/DlgSJPrompt.hpp"
 #include "UI/Dlg/DlgSceneLoading.hpp"
+#include "UI/Dlg/DlgSettlement.hpp"
 #include "UI/Dlg/DlgSetter.hpp"
 #include "UI/Dlg/DlgShare.hpp"
 #include "UI/Dlg/DlgShop.hpp"
@@ -52,4 +54,7 @@ void registerDialogClasses(GameUIManager& m) {
     m.registerClass("CGame", DlgGame::create);
     m.registerClass("CShare", DlgShare::create);
     m.registerClass("CYBPrompt", DlgYBPrompt::create);
+    // The battle's end: the pause menu and the result screen.
+    m.registerClass("CPause", DlgPause::create);
+    m.registerClass("CSettlement", DlgSettlement::create);
 }

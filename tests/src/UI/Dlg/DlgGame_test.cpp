@@ -343,7 +343,10 @@ TEST_F(DlgGameTest, TheTickPulsesButtonsStopsAtPauseAndRestartsAtContinue) {
     seconds(2);
     EXPECT_EQ(g.playebttime, ticks);
 
-    battle().gameContinue();  // the pause menu's continue
+    if (ui().has_window_class("CPause"))
+        tapWidget("CPause", "Button_04");  // the pause menu's continue
+    else
+        battle().gameContinue();
     EXPECT_FALSE(g.time->isIdle());
     EXPECT_TRUE(pulsing(g.medicalButton));
     seconds(1.01);
