@@ -227,17 +227,21 @@ int GameFireSence::isInTheBarrier(double x, double y) const {
 
 void GameFireSence::gameUpdata() {
     if (!m_fuben) return;
+    const char* outcome = nullptr;
     if (fubenHp > 0) {
         if (Mercenary && Mercenary->skillType == 1) fubenHp = std::min(fubenHp + Mercenary->skillValue, 100.0);
         if (const WarningCue* cue = m_fuben->cueAt(m_fubenTime)) manager().waringEff(cue->sound);
         if (const ScheduleEntry* wave = m_fuben->entryAt(m_fubenTime); wave && wave->group)
             manager().manager_monster(*wave->group);
-        if (m_fuben->winMode == 1 && manager().get_destroy_monster_num() >= m_fuben->winModeValue) gameResult("win");
-        else if (m_fuben->winMode == 2 && m_fubenTime >= m_fuben->winModeValue) gameResult("win");
+        if (m_fuben->winMode == 1 && manager().get_destroy_monster_num() >= m_fuben->winModeValue) outcome = "win";
+        else if (m_fuben->winMode == 2 && m_fubenTime >= m_fuben->winModeValue) outcome = "win";
     } else {
-        gameResult("lost");
+        outcome = "lost";
     }
+    // The ending tick's second counts before the end starts: without a HUD
+    // the settlement runs at once, inside this tick.
     ++m_fubenTime;
+    if (outcome) gameResult(outcome);
 }
 
 void GameFireSence::gameResult(const std::string& outcome) {

@@ -6,6 +6,7 @@
 #include "BattleAutoplay.hpp"
 #include "BattleFixture.hpp"
 #include "UI/Dlg/ScreenCalls.hpp"
+#include "data/data_globalConfig.hpp"
 
 namespace {
 
@@ -195,6 +196,28 @@ TEST_F(SceneTest, TheEndlessStageEndsWithThePlayersFallAsAWin) {
     EXPECT_EQ(hud().count("banner 1"), 1u);
     seconds(2.1);
     EXPECT_EQ(GameDataManager::instance().winLoss, 0);
+}
+
+TEST_F(SceneTest, WithoutAHudTheSettlementStillCountsTheEndingTicksSecond) {
+    // With no HUD the end settles at once, inside the tick; the endless pay for
+    // whole minutes shows which seconds were handed over.
+    auto& gdm = GameDataManager::instance();
+    user().setArmorHP(1000000);
+    gdm.setCurrentCheckpoint(9001);
+    gdm.setGameConfigDate(*findRaid(RaidKind::Endless, 9001), RaidKind::Endless);
+    gdm.setReadyDate(std::vector<int>(8, 0));
+    scene().enter_sence(9001, RaidKind::Endless);
+    ASSERT_EQ(battleHud(), nullptr);
+    seconds(59.5);
+    ASSERT_EQ(scene().m_fubenTime, 59);
+    scene().fubenHp = 0;
+    seconds(1);
+    ASSERT_FALSE(battle().inBattle());
+    EXPECT_EQ(scene().m_fubenTime, 60);
+    const GlobalConfig* rules = data_globalConfigs().find(1);
+    ASSERT_NE(rules, nullptr);
+    EXPECT_DOUBLE_EQ(gdm.font9, battle().getRewardDollar() + rules->endlessRewardDollar)
+        << "the tick handling second 59 ends the first whole minute";
 }
 
 TEST_F(SceneTest, QuittingHandsOverNoResultAndClearsEveryCombatant) {
