@@ -38,7 +38,7 @@ def main():
     shown = [l for l in out.splitlines() if l.startswith("ok windows")]
     if shown and "CSettlement" not in shown[-1]:
         print("note: this build has no result screen; the battle's money is credited by it, "
-              "here only the magazine bought in battle moved the money")
+              "here the gun bought on the weapons screen and the magazines bought in battle moved it")
     elif int(money.group(1)) <= 2950:
         print("the result screen credited nothing")
         return 1
