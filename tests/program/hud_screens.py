@@ -28,7 +28,7 @@ def main():
     if not any(l.startswith("ok battle running") for l in answers):
         print("the battle did not run")
         return 1
-    for shot in ("hud_battle.png", "hud_released.png"):
+    for shot in ("hud_battle.png", "hud_later.png"):
         path = os.path.join(work, shot)
         if not os.path.exists(path):
             print("no screenshot", shot)
