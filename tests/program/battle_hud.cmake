@@ -13,10 +13,9 @@ if(TARGET engine_desktop AND Python3_FOUND)
   find_program(XVFB_RUN xvfb-run)
   if(XVFB_RUN)
     add_test(NAME desktop_xvfb_hud
-      COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/desktop_run.py --program $<TARGET_FILE:dorivuraver>
-        --work ${CMAKE_CURRENT_BINARY_DIR}/desktop_runs/hud --mode screens --xvfb-run ${XVFB_RUN}
-        --script ${CMAKE_CURRENT_LIST_DIR}/desktop_hud.script)
-    set_tests_properties(desktop_xvfb_hud PROPERTIES TIMEOUT 600 SKIP_RETURN_CODE 77)
+      COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/hud_screens.py $<TARGET_FILE:dorivuraver>
+        ${CMAKE_CURRENT_LIST_DIR}/desktop_hud.script ${XVFB_RUN} ${CMAKE_CURRENT_BINARY_DIR}/desktop_runs/hud)
+    set_tests_properties(desktop_xvfb_hud PROPERTIES TIMEOUT 300)
     if(CMAKE_CXX_FLAGS MATCHES "sanitize=address")
       set_tests_properties(desktop_xvfb_hud PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
     endif()

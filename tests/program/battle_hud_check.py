@@ -31,16 +31,17 @@ def main():
     if shots == 0 or kills == 0:
         print("no shots or no kills:", last)
         return 1
-    money = re.search(r"ok pref Money = (-?\d+)", out)
-    if not money or int(money.group(1)) == 3000:
+    # The purse read after fire is lifted (nothing bought after that) and at the end.
+    purses = [int(v) for v in re.findall(r"ok pref Money = (-?\d+)", out)]
+    if len(purses) < 2 or purses[-1] == 3000:
         print("the money did not move")
         return 1
     shown = [l for l in out.splitlines() if l.startswith("ok windows")]
-    if shown and "CSettlement" not in shown[-1]:
-        print("note: this build has no result screen; the battle's money is credited by it, "
-              "here only the magazine bought in battle moved the money")
-    elif int(money.group(1)) <= 2950:
-        print("the result screen credited nothing")
+    if not shown or "CSettlement" not in shown[-1]:
+        print("the result screen is not shown at the end:", shown[-1:] or "no windows line")
+        return 1
+    if purses[-1] <= purses[-2]:
+        print(f"the result screen credited nothing: {purses[-2]} before its show, {purses[-1]} after")
         return 1
     return 0
 

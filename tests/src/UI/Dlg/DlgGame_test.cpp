@@ -137,6 +137,42 @@ TEST_F(DlgGameTest, FillingAndEmptyingTheMagazine) {
     EXPECT_EQ(g.Bullets, 10);
 }
 
+TEST_F(DlgGameTest, SwitchingGunsKeepsEachGunsStock) {
+    auto& u = user();
+    u.setLock({1, 1, 0, 0, 0, 0, 0, 0, 0, 0});
+    u.setScendGunLock({1, 2});
+    u.setbulletNum({115, 50, 0, 0, 0, 0, 0, 0, 0, 0});
+    quietBattle();
+    auto& g = game();
+    EXPECT_TRUE(g.gunButton->button->isVisible());
+    g.bullet = 15;
+    g.Bullets = 100;
+    tapWidget("CGame", "Button_gun");
+    EXPECT_EQ(u.getbulletNum()[0], 115) << "the gun leaving the hand keeps its whole stock";
+    EXPECT_EQ(u.getUse(), 2);
+    EXPECT_EQ(battle().get_hero()->ID, 2);
+    EXPECT_EQ(g.bulletPack, 30);
+    EXPECT_EQ(g.bullet, 30) << "the first switch gives a full magazine";
+    EXPECT_EQ(g.Bullets, 20);
+    tapWidget("CGame", "Button_gun");
+    EXPECT_EQ(u.getbulletNum()[1], 50);
+    EXPECT_EQ(u.getUse(), 1);
+    EXPECT_EQ(g.bullet, 15) << "back to the magazine it left with";
+    EXPECT_EQ(g.Bullets, 100);
+}
+
+TEST_F(DlgGameTest, AnEmptyFirstSlotMakesTheSecondGunTheGunInUse) {
+    auto& u = user();
+    u.setLock({1, 1, 0, 0, 0, 0, 0, 0, 0, 0});
+    u.setScendGunLock({0, 2});
+    u.setbulletNum({0, 40, 0, 0, 0, 0, 0, 0, 0, 0});
+    quietBattle();
+    EXPECT_EQ(u.getUse(), 2);
+    EXPECT_FALSE(game().gunButton->button->isVisible());
+    EXPECT_EQ(game().bullet, 30);
+    EXPECT_EQ(game().Bullets, 10);
+}
+
 TEST_F(DlgGameTest, HoldingFireShootsAndReleasingStops) {
     quietBattle();
     pressFire();
@@ -216,12 +252,13 @@ TEST_F(DlgGameTest, GrenadesAndMedkitsAreUsedOrBought) {
     tapWidget("CGame", "Button_grenade");
     EXPECT_EQ(g.Grenade, 1);
     EXPECT_EQ(text(g.grenadeLabel), "1");
-    EXPECT_NE(logs->contains("手雷"), false);
+    EXPECT_TRUE(LogServerManager::instance().logData_Player().contains("cid_41011")) << "a grenade thrown is reported";
 
     scene().fubenHp = 30;
     tapWidget("CGame", "Button_Medical");
     EXPECT_EQ(g.kit, 1);
     EXPECT_EQ(scene().fubenHp, 100);
+    EXPECT_TRUE(LogServerManager::instance().logData_Player().contains("cid_41012")) << "a medkit used is reported";
     tapWidget("CGame", "Button_Medical");  // also at full hit points
     EXPECT_EQ(g.kit, 0);
 
