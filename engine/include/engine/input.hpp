@@ -51,6 +51,7 @@ using TouchListenerPtr = std::shared_ptr<EventListenerTouchOneByOne>;
 namespace KeyCode {
 constexpr int Back = 6;   // the device's back key (Escape/Backspace on a desktop)
 constexpr int Menu = 18;  // the device's menu key (F10 on a desktop)
+constexpr int Space = 62; // a hardware keyboard's space bar
 }  // namespace KeyCode
 
 class EventListenerKeyboard {

@@ -22,6 +22,7 @@ int keyCodeFor(SDL_Keycode k) {
         case SDLK_AC_BACK: return KeyCode::Back;
         case SDLK_F10:
         case SDLK_MENU: return KeyCode::Menu;
+        case SDLK_SPACE: return KeyCode::Space;
         default: return -1;
     }
 }

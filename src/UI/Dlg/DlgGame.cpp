@@ -96,6 +96,22 @@ DlgPtr DlgGame::create(const WindowSpec& row) {
         else if (e == eng::ui::Widget::TouchEventType::ENDED || e == eng::ui::Widget::TouchEventType::CANCELED)
             g.fireEnded();
     });
+    d->fireKey = eng::EventListenerKeyboard::create();
+    d->fireKey->onKeyPressed = [self](int code) {
+        auto s = self.lock();
+        if (!s || code != eng::KeyCode::Space) return;
+        auto& g = static_cast<DlgGame&>(*s);
+        if (g.fireButton->isVisibleInTree() && g.fireButton->isTouchEnabled() &&
+            !(g.GameendLayer && g.GameendLayer->getParent()))
+            g.fireBegan();
+    };
+    d->fireKey->onKeyReleased = [self](int code) {
+        auto s = self.lock();
+        if (!s || code != eng::KeyCode::Space) return;
+        auto& g = static_cast<DlgGame&>(*s);
+        if (g.fireBtnIsHold) g.fireEnded();
+    };
+    eng::director().getEventDispatcher().addEventListenerWithSceneGraphPriority(d->fireKey, d->fireButton.get());
     d->changeButton = d->wrapButton("Button_change", [self] {
         if (auto s = self.lock()) static_cast<DlgGame&>(*s).reload();
     }, p);

@@ -15,6 +15,7 @@
 #include "UI/Dlg/Dlgbase.hpp"
 #include "UI/Dlg/ScreenCalls.hpp"
 #include "engine/armature.hpp"
+#include "engine/input.hpp"
 #include "engine/sprite.hpp"
 #include "engine/ui/widgets.hpp"
 #include "manager/BattleHud.hpp"
@@ -152,6 +153,8 @@ public:
 
     // --- widgets ---
     eng::ui::ButtonPtr fireButton;
+    // The space bar holds the fire button too, so a mouse can aim while firing.
+    eng::KeyListenerPtr fireKey;
     GUIbuttonPtr changeButton, weaponPanel, coolButton, grenadeButton, medicalButton, gunButton, pauseButton;
     eng::ui::LoadingBarPtr hpBar, armourBar, heatBar, comboBar;
     eng::ui::TextPtr magazineLabel, reserveLabel, clockLabel, killLabel, moneyLabel, grenadeLabel, kitLabel;

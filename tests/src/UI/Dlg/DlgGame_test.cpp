@@ -189,6 +189,27 @@ TEST_F(DlgGameTest, HoldingFireShootsAndReleasingStops) {
     EXPECT_EQ(battle().fire_all_indest, shots);
 }
 
+TEST_F(DlgGameTest, TheSpaceBarHoldsFireLikeTheButtonButNotUnderTheEndBanner) {
+    quietBattle();
+    auto& keys = eng::director().getEventDispatcher();
+    keys.dispatchKey(eng::KeyCode::Space, true);
+    EXPECT_TRUE(game().getFireBtnIsHold());
+    seconds(1);
+    const int shots = battle().fire_all_indest;
+    EXPECT_GT(shots, 2);
+    keys.dispatchKey(eng::KeyCode::Space, false);
+    EXPECT_FALSE(game().getFireBtnIsHold());
+    EXPECT_TRUE(game().getFireFirst());
+    seconds(1);
+    EXPECT_EQ(battle().fire_all_indest, shots);
+    // Other keys do nothing; under the end banner the key is ignored like a touch.
+    keys.dispatchKey(eng::KeyCode::Menu, true);
+    EXPECT_FALSE(game().getFireBtnIsHold());
+    game().gameEndrunAction(1, [] {});
+    keys.dispatchKey(eng::KeyCode::Space, true);
+    EXPECT_FALSE(game().getFireBtnIsHold());
+}
+
 TEST_F(DlgGameTest, ReloadRunsItsAnimationFillsAtTheEndAndBlocksFire) {
     quietBattle();
     auto& g = game();
