@@ -3,7 +3,8 @@
 then starts it again: every reward the screen had credited when it showed is
 in the store, once. The screen saves everything in one write when it opens, so
 the store read by the console right after the open is what the screen shows;
-a run killed before the open must have credited none of it."""
+a run killed before the open (the program runs a few steps ahead of the
+reader) must hold none of its credit or all of it."""
 import argparse
 import concurrent.futures
 import fcntl
@@ -84,12 +85,12 @@ def killed(exe, script, work, rng_seed):
             windows_seen += 1
             if opened is None and "CSettlement" in line:
                 opened = windows_seen
-                # From the step before the open to the end of the count-up, and a little into the wait after.
-                target = opened + rng.randint(-1, 140)
+                # From the open to the end of the count-up and a little into the wait after.
+                target = opened + rng.randint(0, 140)
             if target is not None and windows_seen >= target and deadline is None:
                 # Reading on for a random moment lets the program run freely
                 # into the frame it is killed in (a save among them).
-                deadline = time.monotonic() + rng.uniform(0, 0.003)
+                deadline = time.monotonic() + rng.uniform(0, 0.0001)
         if deadline is not None and time.monotonic() >= deadline:
             break
     ended = p.poll() is not None

@@ -73,9 +73,14 @@ STATS = re.compile(r"^ok stats nodes (\d+) armatures (\d+) rss (\d+)$")
 
 def check(out, store, battles):
     lines = out.splitlines()
-    stats = [tuple(map(int, m.groups())) for m in map(STATS.match, lines) if m]
+    stats, hubs, shown = [], [], "?"
+    for l in lines:
+        if l.startswith("ok windows"):
+            shown = l
+        elif m := STATS.match(l):
+            stats.append(tuple(map(int, m.groups())))
+            hubs.append(shown)
     results = [l for l in lines if l.startswith("ok battle over")]
-    hubs = [l for l in lines if l.startswith("ok windows") and "CSettlement" not in l]
     if len(stats) != battles + 2:
         print(f"expected {battles + 2} stats lines, got {len(stats)}")
         return 1
@@ -84,13 +89,22 @@ def check(out, store, battles):
     print(f"hub after the first battle (the start value): nodes {start[0]} armatures {start[1]} rss {start[2]} KiB")
     print("battle  nodes  armatures  rss_KiB  result")
     faults = []
+    # A window the hub opens on its own later (the daily login reward after a
+    # day of game time) adds its nodes: the count is compared with the first
+    # battle that left the same windows shown.
+    start_of = {}
     for i, (nodes, arms, rss) in enumerate(rows, 1):
+        hub = hubs[i + 1]
+        if hub not in start_of:
+            start_of[hub] = nodes if start_of else start[0]
+            if len(start_of) > 1:
+                print(f"battle {i}: the hub now shows '{hub}': {nodes} nodes from here")
         res = results[i].split(" result ")[-1] if i < len(results) else "?"
         print(f"{i:6d}  {nodes:5d}  {arms:9d}  {rss:7d}  {res}")
         if arms != 0:
             faults.append(f"battle {i}: {arms} armatures left in the registry")
-        if nodes != start[0]:
-            faults.append(f"battle {i}: the scene has {nodes} nodes, {start[0]} at the start")
+        if nodes != start_of[hub]:
+            faults.append(f"battle {i}: the scene has {nodes} nodes, {start_of[hub]} at the start")
     rss10, rssN = rows[9][2], rows[-1][2]
     growth = (rssN - rss10) / rss10 * 100
     print(f"rss after battle 10: {rss10} KiB, after battle {battles}: {rssN} KiB ({growth:+.1f} %)")
