@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "GameStateManager.hpp"
+#include "core/GameWorld.hpp"
 #include "engine/engine.hpp"
 #include "engine/files.hpp"
 #include "engine/host.hpp"
@@ -29,7 +30,7 @@ constexpr double kMaxBackdrop = 10000;
 const char* kHelp =
     "ok commands: wait SECONDS | touch X Y | drag X1 Y1 X2 Y2 SECONDS | key back|menu | show NAME | hide NAME | "
     "tap NAME WIDGET|PATH | play N | press X Y|NAME WIDGET | release | aim X Y | battle | monsters | windows | "
-    "pref KEY | state | screenshot FILE | quit | help";
+    "pref KEY | state | stats | screenshot FILE | quit | help";
 
 struct Pending {
     std::string line;
@@ -225,7 +226,8 @@ Command parse(const std::string& line, std::string& error) {
             if (validPictureFile(w[1])) c.s1 = w[1];
             else error = "error: screenshot: FILE must be a relative path to a PNG picture below the working folder";
         }
-    } else if (c.name == "windows" || c.name == "state" || c.name == "quit" || c.name == "help") {
+    } else if (c.name == "windows" || c.name == "state" || c.name == "stats" || c.name == "quit" ||
+               c.name == "help") {
         args(0, "no argument");
     } else {
         error = "error: unknown command '" + (validName(c.name, kMaxName) ? c.name : std::string("?")) + "' (try help)";
@@ -257,11 +259,33 @@ std::string oneLine(const std::string& v) {
     return out;
 }
 
+size_t nodesUnder(const eng::Node& n) {
+    size_t count = 1;
+    for (auto& c : n.getChildren()) count += nodesUnder(*c);
+    return count;
+}
+
+// Resident memory from /proc (0 where there is none).
+long residentKiB() {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+    return 0;
+}
+
+std::string statsLine() {
+    auto* scene = eng::director().getRunningScene();
+    return "ok stats nodes " + std::to_string(scene ? nodesUnder(*scene) : 0) + " armatures " +
+           std::to_string(GameWorld::armatures().size()) + " rss " + std::to_string(residentKiB());
+}
+
 // Every command that answers at once (timed ones with no duration included).
 std::string instant(const Command& c) {
     auto& w = st().windows;
     if (c.name == "help") return kHelp;
     if (c.name == "state") return stateLine();
+    if (c.name == "stats") return statsLine();
     if (c.name == "quit") {
         eng::director().end();
         return "ok quit";

@@ -26,6 +26,8 @@
 //   windows                      the shown windows
 //   pref KEY                     a value of the preference store
 //   state                        the game state, frame and game time
+//   stats                        nodes of the running scene, armatures in
+//                                the registry, resident memory in KiB
 //   quit                         ends the game
 //   help                         the command list
 #include <functional>

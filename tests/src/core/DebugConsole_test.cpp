@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -66,7 +67,7 @@ TEST_F(Console, BadLinesAnswerAnErrorAndChangeNothing) {
         "",  "   ", "help me", "fly 1 2", "wait", "wait 1 2", "wait -1", "wait abc", "wait nan", "wait inf",
         "wait 0x10", "wait 1e400", "wait 99999", "touch 10", "touch 10 20 30", "touch -1 5", "touch 5 641",
         "touch 1137 5", "touch 1,5 2", "drag 0 0 10 10", "drag 0 0 10 10 -2", "drag 0 0 10 10 61", "key",
-        "key home", "key back menu", "show", "show a b", "tap Menu", "pref", "pref a b", "windows x", "state now",
+        "key home", "key back menu", "show", "show a b", "tap Menu", "pref", "pref a b", "windows x", "state now", "stats x",
         "quit now", "play", "play 0", "play 121", "play 1.5", "play 1004", "play -3", "play x", "play 1 2",
         "tap Menu /Button_01", "tap Menu Panel//Button_01", "tap Menu Panel/",
         // Nothing received is ever run as code.
@@ -102,6 +103,17 @@ TEST_F(Console, InstantCommands) {
     EXPECT_EQ(run("pref note"), "ok pref note = two\\nlines");
     EXPECT_EQ(run("pref count"), "ok pref count = 42");
     EXPECT_EQ(run("pref nothing_here"), "ok pref nothing_here (absent)");
+    // stats counts every node under the running scene, the probe's among them.
+    long nodes = 0, armatures = -1, rss = 0;
+    ASSERT_EQ(std::sscanf(run("stats").c_str(), "ok stats nodes %ld armatures %ld rss %ld", &nodes, &armatures, &rss), 3)
+        << run("stats");
+    EXPECT_GE(nodes, 2);
+    EXPECT_EQ(armatures, 0);
+    EXPECT_GT(rss, 0);
+    auto child = eng::Node::create();
+    child->addChild(eng::Node::create());
+    probe.node->addChild(child);
+    EXPECT_EQ(run("stats").rfind("ok stats nodes " + std::to_string(nodes + 2) + " armatures 0 rss ", 0), 0u) << run("stats");
     EXPECT_EQ(run("help").rfind("ok commands:", 0), 0u);
     EXPECT_NE(run("help").find("play N"), std::string::npos);
     EXPECT_NE(run("help").find("tap NAME WIDGET|PATH"), std::string::npos);
