@@ -150,6 +150,43 @@ bool TestPlayer::equipFirstGun() {
     return waitFor([&] { return shown("Menu") && !shown("CWq"); }, 5);
 }
 
+namespace {
+int savedFor(const UserManager::IntList& list, int gun) {
+    return gun >= 1 && size_t(gun) <= list.size() ? int(list[size_t(gun - 1)]) : 0;
+}
+// The gun in the first weapon slot, the one a battle starts with.
+int inHand() {
+    auto slots = UserManager::instance().getScendGunLock();
+    return slots.empty() ? 0 : int(slots[0]);
+}
+}  // namespace
+
+bool TestPlayer::selectGun(DlgWq& wq, int gun) {
+    if (wq.use == gun) return true;
+    if (gun < 1 || size_t(gun) > wq.cells.size() || !wq.cells[size_t(gun - 1)].root) return false;
+    auto& cell = *wq.cells[size_t(gun - 1)].root;
+    // A cell out of the list's view is dragged in first, a cell's width at a time.
+    for (int tries = 0; tries < 8 && wq.use != gun; ++tries) {
+        const eng::Vec2 at = centreOf(cell);
+        const eng::Size win = eng::director().getWinSize();
+        if (at.x > 0 && at.x < win.width * 0.6f) {
+            touchAt(at);
+            frames_(20);
+            continue;
+        }
+        auto& d = eng::director().getEventDispatcher();
+        const eng::Vec2 from(win.width * 0.3f, at.y), to(win.width * 0.3f - (at.x > 0 ? 150.f : -150.f), at.y);
+        d.dispatchTouch(eng::TouchPhase::Began, 0, from);
+        for (int i = 1; i <= 10; ++i) {
+            frames_(1);
+            d.dispatchTouch(eng::TouchPhase::Moved, 0, from + (to - from) * (float(i) / 10));
+        }
+        d.dispatchTouch(eng::TouchPhase::Ended, 0, to);
+        frames_(40);
+    }
+    return wq.use == gun;
+}
+
 void TestPlayer::spend() {
     auto& ui = GameUIManager::instance();
     if (!tapWhenShown("Menu", "Button_07", 3)) return;
@@ -157,25 +194,57 @@ void TestPlayer::spend() {
     auto wq = ui.find_window_as<DlgWq>("CWq");
     if (!wq) return;
     auto& u = UserManager::instance();
-    // Ammunition first: a battle without it is lost whatever the gun.
+    constexpr long long kReserve = 1500;  // kept for ammunition and repairs
+    // A better gun the player's level opens, bought with dollars and put in hand.
+    for (const GunConfig& g : data_gunConfigs()) {
+        if (g.id <= inHand() || savedFor(u.getLock(), g.id) > 0) continue;
+        if (u.getlevel() < g.unlockLevel || purse() - g.unlockDollar < kReserve) continue;
+        if (!selectGun(*wq, g.id)) {
+            say("gun " + std::to_string(g.id) + " could not be picked on the weapons screen");
+            break;
+        }
+        tapButton(wq->unlockButton);
+        frames_(90);
+        if (savedFor(u.getLock(), g.id) == 0) break;
+        tapButton(wq->equipButton);
+        frames_(30);
+        tapButton(wq->slot1Button);
+        frames_(30);
+        break;
+    }
+    if (!selectGun(*wq, inHand())) say("the gun in hand could not be picked");
+    // Upgrades of the gun in hand while the reserve stays.
+    for (int i = 0; i < 3; ++i) {
+        const GunConfig* g = findGun(wq->use);
+        const int level = savedFor(u.getLock(), wq->use);
+        const int* price = g && level > 0 ? g->upgradePrice(level) : nullptr;
+        if (!price || purse() - *price < kReserve) break;
+        tapButton(wq->upgradeButton);
+        frames_(150);
+        if (savedFor(u.getLock(), wq->use) == level) break;
+    }
+    // Ammunition for the gun in hand.
     for (int i = 0; i < 4; ++i) {
-        const auto stock = u.getbulletNum();
-        const int gun = int(u.getUse());
-        if (gun < 1 || size_t(gun) > stock.size() || stock[size_t(gun - 1)] >= 150) break;
+        if (savedFor(u.getbulletNum(), inHand()) >= 200) break;
         if (!tapButton(wq->ammoButton)) break;
         frames_(10);
     }
-    // Then one upgrade a visit while a reserve of 1500 dollars stays.
-    if (const GunConfig* g = findGun(wq->use)) {
-        const auto lock = u.getLock();
-        const int level = wq->use >= 1 && size_t(wq->use) <= lock.size() ? int(lock[size_t(wq->use - 1)]) : 0;
-        if (const int* price = level > 0 ? g->upgradePrice(level) : nullptr; price && purse() - *price >= 1500) {
-            tapButton(wq->upgradeButton);
-            frames_(120);
-        }
-    }
     tapButton(wq->closeButton);
     waitFor([&] { return !shown("CWq"); }, 5);
+}
+
+void TestPlayer::prepare() {
+    auto& u = UserManager::instance();
+    // Armour repaired, medkits and grenades packed, each through its price prompt.
+    auto buy = [&](const std::string& path) {
+        if (DebugConsole::isError(tryRun("tap CGetready Panel/ImageView_bg/" + path))) return;
+        frames_(10);
+        if (shown("CPromptBox")) tryRun("tap CPromptBox Button_20");
+        frames_(10);
+    };
+    buy("ImageView_02/Button_02");
+    if (u.getkit() < 2) buy("ImageView_03/ImageView_01/Button_01");
+    if (u.getGrenade() < 2) buy("ImageView_03/ImageView_03/Button_01");
 }
 
 void TestPlayer::fight(LevelResult& r) {
@@ -268,6 +337,9 @@ LevelResult TestPlayer::play(int level) {
         tryRun("key back");
         return r;
     }
+    waitFor([&] { return shown("CGetready"); }, 5);
+    frames_(30);
+    prepare();
     if (!tapWhenShown("CGetready", "Panel/ImageView_bg/Button_01", 5)) {
         r.note = "the preparation did not start";
         return r;

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+class DlgWq;
+
 namespace testPlayer {
 
 struct LevelResult {
@@ -67,6 +69,8 @@ public:
     std::vector<std::string> journal;  // what went wrong, for the test's message
 
 private:
+    bool selectGun(DlgWq& wq, int gun);
+    void prepare();
     bool waitFor(const std::function<bool()>& done, double seconds);
     bool tapWhenShown(const std::string& window, const std::string& widget, double seconds);
     void fight(LevelResult& r);
