@@ -35,11 +35,11 @@ protected:
         const char* path = std::getenv("DORI_CAMPAIGN_CSV");
         if (!path) return;
         std::ofstream out(path);
-        out << "button,level,kind,result,grade,seconds,dollars,purse,kills,note\n";
+        out << "button,level,kind,result,grade,seconds,dollars,purse,kills,gun,gun_level,player_level,note\n";
         for (auto& r : rows)
             out << r.button << ',' << r.level << ',' << r.kind << ',' << (!r.reached ? "not played" : r.won ? "won" : "lost")
                 << ',' << r.grade << ',' << r.seconds << ',' << r.dollars << ',' << r.purse << ',' << r.kills << ','
-                << r.note << '\n';
+                << r.gun << ',' << r.gunLevel << ',' << r.playerLevel << ',' << r.note << '\n';
     }
 };
 
@@ -47,12 +47,13 @@ TEST_F(Campaign, TheTestPlayerPlaysTheCampaignFromAFreshStore) {
     ASSERT_TRUE(player.equipFirstGun()) << ::testing::PrintToString(player.journal);
     std::vector<testPlayer::LevelResult> rows;
     for (int id : levels()) {
+        player.journal.clear();
         player.spend();
         testPlayer::LevelResult r = player.play(id);
         r.button = id;
-        std::printf("level %d (%s): %s grade %d %d s %lld dollars purse %lld kills %d %s\n", r.level, r.kind.c_str(),
-                    !r.reached ? "not played" : r.won ? "won" : "lost", r.grade, r.seconds, r.dollars, r.purse, r.kills,
-                    r.note.c_str());
+        std::printf("level %d (%s): %s grade %d %d s %lld dollars purse %lld kills %d gun %d/%d %s\n", r.level,
+                    r.kind.c_str(), !r.reached ? "not played" : r.won ? "won" : "lost", r.grade, r.seconds, r.dollars,
+                    r.purse, r.kills, r.gun, r.gunLevel, r.note.c_str());
         for (auto& j : player.journal) std::printf("  %s\n", j.c_str());
         rows.push_back(r);
         EXPECT_TRUE(r.reached) << "level " << id << ": " << r.note << " " << ::testing::PrintToString(player.journal);

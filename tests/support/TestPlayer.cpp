@@ -1,6 +1,7 @@
 #include "TestPlayer.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <sstream>
 
@@ -165,17 +166,23 @@ bool TestPlayer::selectGun(DlgWq& wq, int gun) {
     if (wq.use == gun) return true;
     if (gun < 1 || size_t(gun) > wq.cells.size() || !wq.cells[size_t(gun - 1)].root) return false;
     auto& cell = *wq.cells[size_t(gun - 1)].root;
-    // A cell out of the list's view is dragged in first, a cell's width at a time.
-    for (int tries = 0; tries < 8 && wq.use != gun; ++tries) {
+    const eng::Node* view = cell.getParent() ? cell.getParent()->getParent() : nullptr;
+    if (!view) return false;
+    // A cell out of the list's view is dragged in first, a part of the view at a time.
+    const eng::Vec2 lo = view->convertToWorldSpace(eng::Vec2(0, 0));
+    const eng::Size vs = view->getContentSize();
+    const eng::Vec2 mid(lo.x + vs.width / 2, lo.y + vs.height / 2);
+    for (int tries = 0; tries < 12 && wq.use != gun; ++tries) {
         const eng::Vec2 at = centreOf(cell);
-        const eng::Size win = eng::director().getWinSize();
-        if (at.x > 0 && at.x < win.width * 0.6f) {
+        if (at.y > lo.y + 20 && at.y < lo.y + vs.height - 20) {
             touchAt(at);
             frames_(20);
             continue;
         }
+        // A cell below the view comes up with a drag upwards, and the other way.
+        const float dy = std::min(vs.height / 3, std::abs(at.y - mid.y)) * (at.y < mid.y ? 1.f : -1.f);
         auto& d = eng::director().getEventDispatcher();
-        const eng::Vec2 from(win.width * 0.3f, at.y), to(win.width * 0.3f - (at.x > 0 ? 150.f : -150.f), at.y);
+        const eng::Vec2 from = mid, to(mid.x, mid.y + dy);
         d.dispatchTouch(eng::TouchPhase::Began, 0, from);
         for (int i = 1; i <= 10; ++i) {
             frames_(1);
@@ -210,6 +217,7 @@ void TestPlayer::spend() {
         frames_(30);
         tapButton(wq->slot1Button);
         frames_(30);
+        if (inHand() != g.id) say("gun " + std::to_string(g.id) + " bought but not put in hand");
         break;
     }
     if (!selectGun(*wq, inHand())) say("the gun in hand could not be picked");
@@ -324,7 +332,9 @@ void TestPlayer::backToHub(LevelResult& r) {
 LevelResult TestPlayer::play(int level) {
     LevelResult r;
     r.level = level;
-    journal.clear();
+    r.gun = inHand();
+    r.gunLevel = savedFor(UserManager::instance().getLock(), r.gun);
+    r.playerLevel = int(UserManager::instance().getlevel());
     if (DebugConsole::isError(run("play " + std::to_string(level)))) {
         r.note = "no such level";
         return r;

@@ -25,6 +25,8 @@ struct LevelResult {
     long long dollars = 0;  // what the result screen credited
     long long purse = 0;    // dollars held after the result screen
     int kills = 0;
+    int gun = 0, gunLevel = 0;  // the gun in hand and its level
+    int playerLevel = 0;
     std::string note;       // why a level was not played through
 };
 
