@@ -1,7 +1,8 @@
 // The campaign played by the test player from a fresh store, seed fixed:
 // the levels in map order (a bonus button plays its bonus level), then an
-// endless run. CI plays every tenth level; DORI_CAMPAIGN=all plays all of
-// them, and DORI_CAMPAIGN_CSV=FILE writes the table the balance report reads.
+// endless run, all of it by default (CI); DORI_CAMPAIGN=tenth plays level 1
+// and every tenth, DORI_CAMPAIGN=FIRST-LAST a range, and
+// DORI_CAMPAIGN_CSV=FILE writes the table the balance report reads.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -22,9 +23,9 @@ protected:
     static std::vector<int> levels() {
         const char* which = std::getenv("DORI_CAMPAIGN");
         const std::string w = which ? which : "";
-        // "all", "FIRST-LAST" or, by default, level 1 and every tenth.
+        // all by default, "FIRST-LAST", or "tenth": level 1 and every tenth.
         int first = 1, last = 1 << 30;
-        const bool all = w == "all", range = std::sscanf(w.c_str(), "%d-%d", &first, &last) == 2;
+        const bool all = w != "tenth", range = std::sscanf(w.c_str(), "%d-%d", &first, &last) == 2;
         std::vector<int> ids;
         for (const RaidConfig& r : data_raidConfigs())
             if (range ? r.id >= first && r.id <= last : all || r.id == 1 || r.id % 10 == 0) ids.push_back(r.id);
@@ -57,6 +58,8 @@ TEST_F(Campaign, TheTestPlayerPlaysTheCampaignFromAFreshStore) {
         for (auto& j : player.journal) std::printf("  %s\n", j.c_str());
         rows.push_back(r);
         EXPECT_TRUE(r.reached) << "level " << id << ": " << r.note << " " << ::testing::PrintToString(player.journal);
+        // Every level is won with sensible spending; a loss here is a fault or a balance change to look at.
+        EXPECT_TRUE(r.won) << "level " << r.level << " lost after " << r.seconds << " s with " << r.kills << " kills";
     }
     write(rows);
     ASSERT_FALSE(rows.empty());
