@@ -24,6 +24,7 @@ std::shared_ptr<WallClock> steadyWallClock() { return std::make_shared<SteadyWal
 
 HeadlessPlatform::HeadlessPlatform(Engine& e, double frameTime) : engine_(e), frameTime_(frameTime) {
     manual_ = dynamic_cast<ManualClock*>(&e.clock());
+    e.steppedTime = true;
 }
 
 void HeadlessPlatform::step() { step(frameTime_); }
@@ -44,6 +45,7 @@ void HeadlessPlatform::runUntilEnded() {
 }
 
 void HeadlessPlatform::runRealTime() {
+    engine_.steppedTime = false;
     if (!wall_) wall_ = steadyWallClock();
     double due = wall_->now();  // the first frame right away
     while (!engine_.director().isEnded()) {

@@ -82,6 +82,7 @@ void ResourceThreadHelper::run() {
 }
 
 std::optional<ResourceThreadHelper::Loaded> ResourceThreadHelper::getLoadedQueue() {
+    if (Engine::hasCurrent() && engine().steppedTime) waitIdle(std::chrono::seconds(60));
     Done d;
     {
         std::lock_guard lock(mutex_);

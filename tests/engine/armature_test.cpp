@@ -439,3 +439,22 @@ TEST_F(ArmatureTest, AnAsynchronousBatchReportsEveryExportFailedOnesIncluded) {
     EXPECT_EQ(seen.size(), batch.size());
     EXPECT_EQ(seen.back().done, batch.size());
 }
+
+TEST_F(ArmatureTest, ASteppedRunHasEveryExportOfABatchAtTheNextFrameHoweverBusyTheMachine) {
+    // Simulated time runs ahead of the reads; the frame waits for them, so a
+    // stepped run does the same whatever the loader's pace.
+    ASSERT_TRUE(eng::engine().steppedTime);
+    std::vector<std::string> batch;
+    for (int i = 0; i < 6; ++i) {
+        const std::string name = "stepped" + std::to_string(i);
+        write("CUI/Armature/" + name + ".json", replaced(kWalker, "\"name\": \"walker\"", "\"name\": \"" + name + "\""));
+        batch.push_back("CUI/Armature/" + name);
+    }
+    size_t reported = 0;
+    armatureCache().loadAsync(batch, [&](const ArmatureCache::Progress& p) {
+        ++reported;
+        EXPECT_TRUE(p.ok) << p.path << ": " << p.error;
+    });
+    frames(1);
+    EXPECT_EQ(reported, batch.size());
+}

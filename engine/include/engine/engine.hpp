@@ -44,6 +44,11 @@ public:
     FileUtils& files() { return files_; }
     const Options& options() const { return opts_; }
 
+    // Set by a platform that steps simulated time as fast as it can: a worker's
+    // loads then finish within the frame that takes them, so what a run does
+    // never hangs on how busy the machine is.
+    bool steppedTime = false;
+
     // A platform message box (title, text). Headless: logged.
     std::function<void(const std::string& title, const std::string& text)> messageBox;
 
