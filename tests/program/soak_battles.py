@@ -38,8 +38,8 @@ wait 1
 touch 568 320
 """
 
-# The first battle waits for the exports, loaded in real time while the script
-# steps game time fast: it starts at no known moment, nobody shoots, it is lost.
+# The first battle, which loads the exports, is left alone and lost; the
+# counts start after it.
 WARM_UP = ROAD + """wait 200
 battle
 tap CSettlement Button_01
