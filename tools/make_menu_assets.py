@@ -32,7 +32,9 @@ CHECK = "CUI/game/ImageView/Checkpoint/"
 MENU = "CUI/game/menu/"
 FONT = "微软雅黑"
 
-MAP_W, MAP_H = 1400, 800
+# 700 high: scrolled to its lower right corner the map shows level 1 where the
+# tutorial points at it.
+MAP_W, MAP_H = 1400, 700
 
 # The fifteen button places of a chapter (chapters 2 to 8 order; chapter 1
 # uses the same places, in another order inside regions 2 and 3).
