@@ -76,6 +76,9 @@ void Checkpoint::build(int levelId, int raidType, const eng::ui::ButtonPtr& butt
     eng::Size s = button->getContentSize();
     armature->setPosition(s.width / 2, s.height / 2);
     button->addChild(armature, -1);
+    // The begin animation's frame event is what enters the level.
+    armature->setFrameEventHandler(
+        [this](eng::ArmatureNode&, const eng::ArmatureFrameEvent& e) { onFrameEvent(e.currentFrame); });
     playRest();
     wrapped = ComponentUtil::createGUIbutton(button, [this] { tap(); });
 }

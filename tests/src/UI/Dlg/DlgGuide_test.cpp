@@ -3,7 +3,10 @@
 // battle steps found by the poll, and the walk through the whole tutorial.
 #include "UI/Dlg/DlgGuide.hpp"
 
+#include <chrono>
 #include <iostream>
+
+#include "engine/armature.hpp"
 
 #include "GuideFixture.hpp"
 #include "manager/GameDataManager.hpp"
@@ -180,31 +183,42 @@ protected:
         EXPECT_TRUE(DlgGuide::polling());
         // Shoot the magazine down to ten bullets.
         if (StandInHud* h = hud()) {
-            for (int i = 0; i < 3000 && !guideOpen(); ++i) {
+            // The stand-in's magazine is deep: a second of fire, then ten left.
+            for (int i = 0; i < 60; ++i) {
                 battleAutoplay::aimAndHold(*h);
-                if (h->bullet <= 11) h->bullet = 10;
                 frames(1);
             }
             h->hold = false;
+            h->bullet = 10;
         }
-        ASSERT_TRUE(guideOpen()) << "step 7 never opened";
+        for (int i = 0; i < 120 && !guideOpen(); ++i) frames(1);
+        ASSERT_TRUE(guideOpen()) << "step 7 never opened; hud " << (hud() ? hud()->bullet : -99) << " poll "
+                                 << DlgGuide::polling() << " battle " << GameSenceManager::current()->inBattle()
+                                 << " windows " << shownText();
         pressStep(7);
         ASSERT_TRUE(waitForGuide(30)) << "step 8 never opened";
         EXPECT_GE(GameFireSence::instance().m_fubenTime, 15);
         pressStep(8);
         EXPECT_FALSE(DlgGuide::polling()) << "the last battle step ends without a poll";
     }
+    // The intro and the loading screen, the exports read on the loader thread, then the HUD.
+    void waitForHud() {
+        for (int i = 0; i < 1200 && !isShown("CGame"); ++i) {
+            ASSERT_TRUE(eng::armatureCache().waitIdle(std::chrono::seconds(5)));
+            frames(1);
+        }
+    }
     // Through the map, the briefing and the preparation into a battle on the level.
     void startBattleOn(int level) {
         ASSERT_FALSE(guideOpen());
         tapNode(*levelButton(level));
-        seconds(0.8);
+        seconds(1.6);  // the marker's begin animation, then the card flies in
         ASSERT_TRUE(isShown("CTask")) << shownText();
         tapWidget("CTask", "Panel/ImageView_bg/Button_02");
         seconds(0.8);
         ASSERT_TRUE(isShown("CGetready")) << shownText();
         tapWidget("CGetready", "Panel/ImageView_bg/Button_01");
-        for (int i = 0; i < 1200 && !isShown("CGame"); ++i) frames(1);
+        waitForHud();
         ASSERT_TRUE(isShown("CGame")) << shownText();
     }
     void tapWidget(const std::string& window, const std::string& widget) {
@@ -222,13 +236,13 @@ protected:
         ASSERT_TRUE(isShown("Menu")) << shownText();
         // 3 to 5: the chapter map's first level, its briefing and its preparation.
         seconds(1.5);
-        pressStep(3);
+        pressStep(3, 1.6);
         ASSERT_TRUE(isShown("CTask")) << shownText();
         pressStep(4);
         ASSERT_TRUE(isShown("CGetready")) << shownText();
         pressStep(5);
         EXPECT_TRUE(DlgGuide::polling()) << "the preparation's step leaves the poll running";
-        for (int i = 0; i < 1200 && !isShown("CGame"); ++i) frames(1);
+        waitForHud();
         ASSERT_TRUE(isShown("CGame")) << shownText();
         // 6 to 8: in the first battle.
         playFirstBattle();
@@ -292,7 +306,7 @@ protected:
         // 21: the armour upgrade on the next preparation, level 6 or above.
         ASSERT_FALSE(guideOpen());
         tapNode(*levelButton(1));
-        seconds(0.8);
+        seconds(1.6);
         tapWidget("CTask", "Panel/ImageView_bg/Button_02");
         seconds(0.8);
         pressStep(21);

@@ -21,12 +21,11 @@ TEST_F(GuideDebug, Step2) {
     for (int i = 0; i < 5; ++i) tapHole(1.0);
     dump("after 2");
     seconds(1.5);
-    tapHole(0.1);
-    for (int i = 0; i < 10; ++i) {
-        eng::Node* n = ui().find_widget("CTask", "Panel/ImageView_bg/Button_02");
-        auto c = n ? n->convertToWorldSpace({n->getContentSize().width / 2, n->getContentSize().height / 2}) : eng::Vec2();
-        std::cout << "CTask " << shownText() << " step " << step() << " btn " << (n ? n->isVisibleInTree() : -1) << " at " << c.x << "," << c.y << "\n";
-        seconds(0.2);
-    }
-    std::cout << logs->joined().substr(logs->joined().size() > 3000 ? logs->joined().size() - 3000 : 0) << "\n";
+    tapHole(1.6);
+    tapHole(1.0);
+    tapHole(1.0);
+    std::cout << "after 5 " << shownText() << " step " << step() << "\n";
+    logs->clear();
+    for (int i = 0; i < 1200 && !isShown("CGame"); ++i) frames(1);
+    std::cout << "then " << shownText() << "\n" << logs->joined() << "\n";
 }

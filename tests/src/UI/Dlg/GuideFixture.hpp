@@ -20,7 +20,10 @@
 
 class GuideFixture : public HubFixture {
 protected:
-    GuideFixture() { realScreens = true; }
+    GuideFixture() {
+        realScreens = true;
+        tutorialDone = false;
+    }
 
     void SetUp() override {
         HubFixture::SetUp();
