@@ -198,9 +198,8 @@ DlgPtr DlgGuide::create(const WindowSpec& row) {
     return d;
 }
 
-DlgGuide::~DlgGuide() {
-    if (mask) mask->destroy();
-}
+// The spotlight's own destructor takes its listener off a dispatcher that still runs.
+DlgGuide::~DlgGuide() = default;
 
 void DlgGuide::setshow(std::any d) {
     const NewHandConfig* const* r = std::any_cast<const NewHandConfig*>(&d);

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <iostream>
 
+#include "UI/Dlg/DlgTask.hpp"
 #include "engine/armature.hpp"
 
 #include "GuideFixture.hpp"
@@ -162,6 +163,7 @@ protected:
     }
     // A won battle on a campaign level, as the result screen hands it to the hub.
     void wonOn(int level, int playerLevel = 0) {
+        ui().hide_show_window();  // a battle leaves no screen of the hub's standing
         books().setCurrentCheckpoint(level);
         if (playerLevel) UserManager::instance().setlevel(playerLevel);
         // The battles' takings pay for the guns the tutorial shows.
@@ -263,13 +265,13 @@ protected:
         tapWidget("CWq", "Panel/Button_Clear");
         seconds(1.5);
         // 12 and 13: from checkpoint 4, a second gun.
-        wonOn(4);
+        wonOn(4, 2);
         pressStep(12);
         pressStep(13);
         tapWidget("CWq", "Panel/Button_Clear");
         seconds(1.5);
         // 14: from checkpoint 7, the prize machine.
-        wonOn(7);
+        wonOn(7, 3);
         pressStep(14);
         ASSERT_TRUE(isShown("Lottery")) << shownText();
         ui().hide_window("Lottery");
@@ -285,19 +287,16 @@ protected:
         // 18 is passed over at the next hub show; 19: level 5 reached, already past it.
         wonOn(20, 6);
         EXPECT_EQ(step(), 19) << "step 18 never opens";
+        EXPECT_FALSE(guideOpen()) << "the show that passes a step over opens nothing";
+        showMenuAgain();
+        seconds(1);
         EXPECT_TRUE(guideOpen()) << "a player above level 5 still meets the mercenaries";
         // The day's login reward came up in the same show: the overlay stands above it.
         ASSERT_TRUE(isShown("CDLPrompt")) << shownText();
         EXPECT_GT(layerIndex("guide"), layerIndex("CDLPrompt"));
         openedAboveLoginReward = true;
         pressStep(19);
-        // The popup took the touch; once it is taken, the mercenary button works.
-        if (isShown("CDLPrompt")) {
-            tapWidget("CDLPrompt", "Panel/Button_75");
-            seconds(1.5);
-            if (!isShown("Mercenary")) tapWidget("Menu", "Panel/Panel_Lift/Button_06");
-            seconds(0.8);
-        }
+        // The popup leaves the side buttons free: the touch in the hole reached the mercenary button.
         ASSERT_TRUE(isShown("Mercenary")) << shownText();
         // 20: hiring the first mercenary.
         pressStep(20);
@@ -305,8 +304,10 @@ protected:
         seconds(1.5);
         // 21: the armour upgrade on the next preparation, level 6 or above.
         ASSERT_FALSE(guideOpen());
-        tapNode(*levelButton(1));
-        seconds(1.6);
+        // Left for the mercenaries, the login reward stays marked shown under the hub.
+        if (isShown("CDLPrompt")) ui().hide_window("CDLPrompt");
+        ASSERT_TRUE(DlgTask::play(1));  // the map now shows the chapter of checkpoint 20
+        seconds(0.5);
         tapWidget("CTask", "Panel/ImageView_bg/Button_02");
         seconds(0.8);
         pressStep(21);
@@ -333,4 +334,11 @@ TEST_F(GuideWalk, EveryHoleHoldsTheCentreOfItsControl) {
     std::string all;
     for (auto& m : misses) all += m + "\n";
     EXPECT_TRUE(misses.empty()) << all;
+    if (realHud) {
+        EXPECT_TRUE(untested.empty());
+    } else {
+        std::string left;
+        for (auto& u : untested) left += " " + u;
+        std::cout << "the stand-in HUD has no controls; not checked:" << left << "\n";
+    }
 }
