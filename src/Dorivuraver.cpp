@@ -9,6 +9,7 @@
 #include "config/Settings.hpp"
 #include "core/ClientWebSocket.hpp"
 #include "core/DebugConsole.hpp"
+#include "manager/BattleConsole.hpp"
 #include "UI/GameUIManager.hpp"
 #include "core/Singleton.hpp"
 #include "data/TotalData.hpp"
@@ -51,6 +52,7 @@ void Dorivuraver::run(std::optional<uint64_t> seed) {
         // The debug console drives the windows; the remote console runs when the
         // settings name a loopback address.
         DebugConsole::setWindows(GameUIManager::consoleWindows());
+        DebugConsole::setBattle(BattleConsole::hooks());
         ClientWebSocket::instance().init();
     } catch (const std::exception& ex) {
         error_traceback(ex.what());

@@ -20,10 +20,16 @@ constexpr size_t kMaxKey = 128;
 constexpr double kMaxWait = 3600;
 constexpr double kMaxDrag = 60;
 constexpr int kTouchId = 0;
+// The held touch of press/release is a second finger, so a drag can aim while it holds.
+constexpr int kHeldTouchId = 1;
+// Backdrop points: the battlefields are 2048 by 1024; a little beyond is
+// allowed (the backdrop stops at its edges), nothing absurd.
+constexpr double kMaxBackdrop = 10000;
 
 const char* kHelp =
     "ok commands: wait SECONDS | touch X Y | drag X1 Y1 X2 Y2 SECONDS | key back|menu | show NAME | hide NAME | "
-    "tap NAME WIDGET|PATH | play N | windows | pref KEY | state | screenshot FILE | quit | help";
+    "tap NAME WIDGET|PATH | play N | press X Y|NAME WIDGET | release | aim X Y | battle | monsters | windows | "
+    "pref KEY | state | screenshot FILE | quit | help";
 
 struct Pending {
     std::string line;
@@ -41,6 +47,10 @@ struct State {
     double waitUntil = 0;
     uint64_t waitFrame = UINT64_MAX;
     DebugConsole::Windows windows;
+    DebugConsole::Battle battle;
+    // The touch held by press, until release (its engine: a new run holds nothing).
+    std::optional<eng::Vec2> held;
+    std::weak_ptr<const void> heldLife;
     // The remote console's queue (commands from inside the loop).
     std::deque<Pending> queue;
     bool busy = false;
@@ -191,6 +201,23 @@ Command parse(const std::string& line, std::string& error) {
                 error = "error: play: N must be a campaign level 1 to 120 or 9001 (the endless stage), got '" + w[1] +
                         "'";
         }
+    } else if (c.name == "press") {
+        // Two numbers are a point; anything else a window and its widget.
+        double x, y;
+        if (w.size() == 3 && parseNumber(w[1], x) && parseNumber(w[2], y)) {
+            c.s1.clear();
+            point(1, c.a);
+        } else if (args(2, "X Y or NAME WIDGET") && name(1, kMaxName, "NAME", c.s1)) {
+            if (validWidget(w[2])) c.s2 = w[2];
+            else error = "error: press: WIDGET is neither a name nor a path of names like Panel/Button_01";
+        }
+    } else if (c.name == "aim") {
+        double x = 0, y = 0;
+        if (args(2, "X Y") && number(1, -kMaxBackdrop, kMaxBackdrop, "X", x) &&
+            number(2, -kMaxBackdrop, kMaxBackdrop, "Y", y))
+            c.a = eng::Vec2(float(x), float(y));
+    } else if (c.name == "release" || c.name == "battle" || c.name == "monsters") {
+        args(0, "no argument");
     } else if (c.name == "pref") {
         if (args(1, "KEY")) name(1, kMaxKey, "KEY", c.s1);
     } else if (c.name == "screenshot") {
@@ -286,6 +313,56 @@ std::string instant(const Command& c) {
         if (!w.play) return "error: play: the levels cannot be opened in this build";
         if (!w.play(c.level)) return "error: play: the game has no level " + std::to_string(c.level);
         return "ok play " + std::to_string(c.level);
+    }
+    if (c.name == "press") {
+        auto& s = st();
+        if (s.held && !s.heldLife.expired())
+            return "error: press: a touch is already held at " + num(s.held->x) + " " + num(s.held->y) +
+                   "; release it first";
+        eng::Vec2 at = c.a;
+        if (!c.s1.empty()) {
+            if (!w.widgetCentre) return "error: press: the window manager cannot be driven in this build";
+            auto centre = w.widgetCentre(c.s1, c.s2);
+            if (!centre) return "error: press: no widget " + c.s2 + " in a shown window " + c.s1;
+            eng::Size win = eng::director().getWinSize();
+            if (!std::isfinite(centre->x) || !std::isfinite(centre->y) || centre->x < 0 || centre->y < 0 ||
+                centre->x > win.width || centre->y > win.height)
+                return "error: press: " + c.s1 + " " + c.s2 + " is off the screen";
+            at = *centre;
+        }
+        s.held = at;
+        s.heldLife = eng::engineLifetime();
+        eng::director().getEventDispatcher().dispatchTouch(eng::TouchPhase::Began, kHeldTouchId, at);
+        return "ok press " + (c.s1.empty() ? "" : c.s1 + " " + c.s2 + " ") + "at " + num(at.x) + " " + num(at.y);
+    }
+    if (c.name == "release") {
+        auto& s = st();
+        if (!s.held || s.heldLife.expired()) {
+            s.held.reset();
+            return "error: release: no touch is held (press first)";
+        }
+        const eng::Vec2 at = *s.held;
+        s.held.reset();
+        eng::director().getEventDispatcher().dispatchTouch(eng::TouchPhase::Ended, kHeldTouchId, at);
+        return "ok release at " + num(at.x) + " " + num(at.y);
+    }
+    if (c.name == "battle") {
+        auto& b = st().battle;
+        return "ok battle " + (b.status ? b.status() : std::string("none"));
+    }
+    if (c.name == "monsters") {
+        auto& b = st().battle;
+        std::vector<std::string> lines = b.monsters ? b.monsters() : std::vector<std::string>{};
+        std::string out = "ok monsters " + std::to_string(lines.size());
+        for (auto& l : lines) out += "\n" + l;
+        return out;
+    }
+    if (c.name == "aim") {
+        auto& b = st().battle;
+        if (!b.aim) return "error: aim: the battle cannot be steered in this build";
+        auto reached = b.aim(c.a);
+        if (!reached) return "error: aim: no battle is in progress";
+        return "ok aim " + num(c.a.x) + " " + num(c.a.y) + " reached " + eng::strfmt("%.1f %.1f", reached->x, reached->y);
     }
     if (c.name == "tap") {
         if (!w.widgetCentre) return "error: tap: the window manager cannot be driven in this build";
@@ -477,6 +554,8 @@ void DebugConsole::submit(const std::string& line, Reply reply) {
 void DebugConsole::setHost(eng::FrameHost* host) { st().host = host; }
 
 void DebugConsole::setWindows(Windows w) { st().windows = std::move(w); }
+
+void DebugConsole::setBattle(Battle b) { st().battle = std::move(b); }
 
 int runScript(eng::FrameHost& host, const std::string& file) {
     eng::LineReader in;

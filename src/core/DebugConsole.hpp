@@ -15,6 +15,14 @@
 //                                layout's root, for names used more than once
 //   play N                       the briefing of level N (9001: endless), as
 //                                the chapter map opens it
+//   press X Y | press NAME WIDGET  a touch held down at a point or on a
+//                                window's widget (the fire button of "CGame")
+//   release                      lifts the held touch where it was pressed
+//   aim X Y                      turns the battlefield so that the crosshair
+//                                points at backdrop point X, Y
+//   battle                       the battle's state, clock, hit points,
+//                                armour, counters and, once over, its result
+//   monsters                     the monsters on the field, one line each
 //   windows                      the shown windows
 //   pref KEY                     a value of the preference store
 //   state                        the game state, frame and game time
@@ -63,6 +71,20 @@ public:
         std::function<bool(int level)> play;
     };
     static void setWindows(Windows w);
+
+    // How the console reads and steers the battle. Until the battle provides
+    // these, battle answers "none", monsters none and aim an error line.
+    struct Battle {
+        // The battle line after "ok battle ".
+        std::function<std::string()> status;
+        // One line per monster on the field.
+        std::function<std::vector<std::string>()> monsters;
+        // Turns the battlefield to aim at a backdrop point and answers the
+        // point the crosshair reached (the backdrop stops at its edges);
+        // nothing while no battle is in progress.
+        std::function<std::optional<eng::Vec2>(eng::Vec2 point)> aim;
+    };
+    static void setBattle(Battle b);
 };
 
 // A script is a regular file of at most this many bytes, lines of at most

@@ -76,11 +76,16 @@ void Checkpoint::build(int levelId, int raidType, const eng::ui::ButtonPtr& butt
     eng::Size s = button->getContentSize();
     armature->setPosition(s.width / 2, s.height / 2);
     button->addChild(armature, -1);
-    // The begin animation's frame event is what enters the level.
+    // The begin animation's event is what enters the level.
     armature->setFrameEventHandler(
         [this](eng::ArmatureNode&, const eng::ArmatureFrameEvent& e) { onFrameEvent(e.currentFrame); });
     playRest();
     wrapped = ComponentUtil::createGUIbutton(button, [this] { tap(); });
+}
+
+Checkpoint::~Checkpoint() {
+    // The marker may outlive its level on the button that holds it.
+    if (armature) armature->setFrameEventHandler(nullptr);
 }
 
 void Checkpoint::playRest() {

@@ -60,6 +60,7 @@ public:
     using Fn = std::function<void(int levelId)>;
     // The marker's animation pair by the level's kind: bonus, normal, anything else.
     static std::pair<std::string, std::string> animations(int raidType);
+    ~Checkpoint();
 
     // On a copy of the button template: hidden, the marker "wvlorn" at its
     // centre playing its rest animation, the button wrapped.

@@ -19,6 +19,8 @@ if(TARGET engine_desktop)
     add_test(NAME armature_gallery_screenshots
       COMMAND ${GALLERY_XVFB_RUN} -a -s "-screen 0 1280x800x24" $<TARGET_FILE:armature_gallery>
         ${CMAKE_CURRENT_BINARY_DIR}/armature_gallery_shots)
-    set_tests_properties(armature_gallery_screenshots PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77)
+    # The window system libraries keep allocations until exit.
+    set_tests_properties(armature_gallery_screenshots PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77
+      ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
   endif()
 endif()

@@ -46,10 +46,17 @@ mkdir -p "$dir/d2"
 chmod 000 "$dir/cfg/dorivuraver"
 as_user=()
 [ "$(id -u)" -eq 0 ] && { chown -R 65534:65534 "$dir/d2"; as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups); }
-XDG_CONFIG_HOME="$dir/cfg" "${as_user[@]}" timeout 20 "$exe" --headless --seconds 0 --data-dir "$dir/d2" > "$dir/out.txt" 2>&1; rc=$?
-chmod 755 "$dir/cfg/dorivuraver"
-[ $rc -eq 2 ] || { echo "unsearchable settings folder: exit $rc, expected 2"; cat "$dir/out.txt"; exit 1; }
-grep -q "settings.json: cannot be reached: Permission denied" "$dir/out.txt" || { echo "unsearchable settings folder: message"; cat "$dir/out.txt"; exit 1; }
+# Run as another user, the program must be reachable by that user (a build
+# below a private folder is not): then this case cannot be shown here.
+if [ ${#as_user[@]} -gt 0 ] && ! "${as_user[@]}" test -x "$exe"; then
+    echo "unsearchable settings folder: skipped, $exe cannot be run as another user"
+    chmod 755 "$dir/cfg/dorivuraver"
+else
+    XDG_CONFIG_HOME="$dir/cfg" "${as_user[@]}" timeout 20 "$exe" --headless --seconds 0 --data-dir "$dir/d2" > "$dir/out.txt" 2>&1; rc=$?
+    chmod 755 "$dir/cfg/dorivuraver"
+    [ $rc -eq 2 ] || { echo "unsearchable settings folder: exit $rc, expected 2"; cat "$dir/out.txt"; exit 1; }
+    grep -q "settings.json: cannot be reached: Permission denied" "$dir/out.txt" || { echo "unsearchable settings folder: message"; cat "$dir/out.txt"; exit 1; }
+fi
 "$exe" --help > "$dir/out.txt" 2>&1 || { echo "--help failed"; exit 1; }
 grep -q "log_server" "$dir/out.txt" || { echo "--help does not list the settings"; exit 1; }
 echo '{"boolChina": false}' > "$dir/cfg/dorivuraver/settings.json"

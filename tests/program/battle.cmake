@@ -13,6 +13,8 @@ if(TARGET engine_desktop)
       COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x800x24" $<TARGET_FILE:battle_view>
         --level 12 --gun 1 --seconds 30 --far --out ${_shots}/battle_level12.png)
     set_tests_properties(battle_view_in_progress
-      PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77 ENVIRONMENT "SDL_AUDIODRIVER=dummy")
+      PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77
+        # The window system libraries keep allocations until exit.
+        ENVIRONMENT "SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=0")
   endif()
 endif()

@@ -28,7 +28,9 @@ if(TARGET engine_desktop)
         COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x800x24" $<TARGET_FILE:battlefield_view>
           --level ${_level} --kind ${_kind} --battle --out ${_shots}/${_map}_level${_level}_battle.png)
       set_tests_properties(battlefield_view_${_map}_level${_level} battlefield_view_${_map}_level${_level}_battle
-        PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77 ENVIRONMENT "SDL_AUDIODRIVER=dummy")
+        PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77
+        # The window system libraries keep allocations until exit.
+        ENVIRONMENT "SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=0")
     endforeach()
   endif()
 endif()

@@ -3,6 +3,7 @@
 #include "UI/Dlg/DlgBuyPro.hpp"
 #include "UI/Dlg/DlgCJAchievement.hpp"
 #include "UI/Dlg/DlgDLPrompt.hpp"
+#include "UI/Dlg/DlgGame.hpp"
 #include "UI/Dlg/DlgGetready.hpp"
 #include "UI/Dlg/DlgLandingUI.hpp"
 #include "UI/Dlg/DlgLottery.hpp"
@@ -50,6 +51,7 @@ void registerDialogClasses(GameUIManager& m) {
     m.registerClass("CGetready", DlgGetready::create);
     m.registerClass("CNewMonster", DlgNewMonster::create);
     m.registerClass("CSceneLoading", DlgSceneLoading::create);
+    m.registerClass("CGame", DlgGame::create);
     m.registerClass("CShare", DlgShare::create);
     m.registerClass("CYBPrompt", DlgYBPrompt::create);
 }

@@ -24,6 +24,14 @@ public:
     virtual void updateNowGunCool(double cooled) = 0;
 };
 
+// "guide", the tutorial overlay: the HUD's hide stops the tutorial's poll of
+// the battle (its closeTime) and learns whether the poll was running.
+class TutorialCalls {
+public:
+    virtual ~TutorialCalls() = default;
+    virtual bool closePoll() = 0;
+};
+
 // "CWq", the weapons screen: redraw a gun's heat bar from the stored list;
 // select a gun right after the show (the briefing's recommended gun).
 class WeaponsCalls {

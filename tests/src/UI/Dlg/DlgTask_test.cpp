@@ -106,6 +106,23 @@ TEST_F(BriefingTest, NothingShowsUntilShowTaskThenThePanelGrowsOutOfTheTapPoint)
     EXPECT_TRUE(visible("CTask", "Label3"));
 }
 
+TEST_F(BriefingTest, ATappedLevelIsBriefedWhenItsMarkerSendsItsEventAndTheMarkerRestsAgain) {
+    seconds(1.2);
+    auto* b = levelButton(1);
+    ASSERT_TRUE(b && b->isVisible());
+    tapNode(*b);
+    ASSERT_TRUE(isShown("CTask"));
+    Checkpoint* cp = map->checkpoint(1);
+    EXPECT_EQ(cp->armature->currentAnimation(), "yellow_01");
+    seconds(0.5);
+    EXPECT_FALSE(task()->view->isVisible()) << "the marker's begin animation has not reached its event";
+    seconds(0.5);
+    EXPECT_TRUE(task()->view->isVisible());
+    EXPECT_EQ(cp->armature->currentAnimation(), "yellow_02");
+    seconds(3);
+    EXPECT_TRUE(task()->view->isVisible()) << "the resting marker enters nothing";
+}
+
 TEST_F(BriefingTest, CloseLeavesTheMenuWithItsTapPanelOffAndBuyGunLeavesNeither) {
     books().setTaskPostion(300, 200);
     brief(5);

@@ -1,0 +1,49 @@
+#!/usr/bin/env python3
+"""Plays level 1 with the console script headless on a fresh data folder and
+checks its answers: the battle ran, the fire button shot, the battle line
+shows kills and a finished result, and the money moved."""
+import re
+import subprocess
+import sys
+import tempfile
+
+
+def main():
+    exe, script = sys.argv[1], sys.argv[2]
+    with tempfile.TemporaryDirectory() as data:
+        run = subprocess.run([exe, "--headless", "--data-dir", data, "--script", script],
+                             capture_output=True, text=True, timeout=280)
+    out = run.stdout
+    print(out)
+    if run.returncode != 0:
+        print("the script failed:", run.stderr[-2000:])
+        return 1
+    battles = [l for l in out.splitlines() if l.startswith("ok battle ")]
+    if not any(l.startswith("ok battle running") for l in battles):
+        print("the battle never ran")
+        return 1
+    last = battles[-1]
+    m = re.search(r" shots (\d+) hits (\d+) headshots (\d+) kills (\d+) ", last)
+    if not last.startswith("ok battle over") or not m or " result " not in last:
+        print("the battle did not finish:", last)
+        return 1
+    shots, kills = int(m.group(1)), int(m.group(4))
+    if shots == 0 or kills == 0:
+        print("no shots or no kills:", last)
+        return 1
+    money = re.search(r"ok pref Money = (-?\d+)", out)
+    if not money or int(money.group(1)) == 3000:
+        print("the money did not move")
+        return 1
+    shown = [l for l in out.splitlines() if l.startswith("ok windows")]
+    if shown and "CSettlement" not in shown[-1]:
+        print("note: this build has no result screen; the battle's money is credited by it, "
+              "here only the magazine bought in battle moved the money")
+    elif int(money.group(1)) <= 2950:
+        print("the result screen credited nothing")
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
