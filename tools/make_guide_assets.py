@@ -6,7 +6,8 @@ and the drag hint shown with the first battle step.
 The overlay places the hand and the bubble itself, in screen coordinates, so
 "Panel" covers the design screen (1136x640) from its lower left corner. The
 hand points left at rotation 0 with its fingertip on the anchor; the bubble is
-nine-sliced to hold the longest hint in two lines. Run from the repository
+no wider than the narrowest gap the steps leave between a bubble and its hand
+(320), holding the longest hint in two lines. Run from the repository
 root with /usr/bin/python3; the output is the same on every run.
 """
 import json
@@ -19,8 +20,8 @@ from make_ui_assets import ROOT, png  # noqa: E402
 
 W, H = 1136, 640
 GUIDE = "CUI/game/guide/"
-HAND = (96, 64)
-BUBBLE = (430, 118)
+HAND = (80, 54)
+BUBBLE = (320, 118)
 DRAG = (240, 120)
 FONT = "微软雅黑"
 
@@ -29,9 +30,11 @@ def clamp(v):
     return max(0, min(255, int(round(v))))
 
 
-def hand(x, y):
-    """A gloved hand with the forefinger pointing left, fingertip at (0, h/2)."""
-    w, h = HAND
+def hand(px_, py_):
+    """A gloved hand with the forefinger pointing left, fingertip at (0, h/2),
+    drawn on a 96 x 64 grid and scaled to HAND."""
+    x, y = px_ * 96 / HAND[0], py_ * 64 / HAND[1]
+    w, h = 96, 64
     cy = h / 2
     outline = (40, 30, 20, 255)
     skin = (255, 214, 160, 255)
@@ -111,7 +114,7 @@ def image(name, picture, pos, anchor, children=None, **fields):
 def layout():
     bw, bh = BUBBLE
     label = {
-        "type": "Text", "name": "Label", "text": "", "font": FONT, "fontSize": 22,
+        "type": "Text", "name": "Label", "text": "", "font": FONT, "fontSize": 20,
         "textColor": [40, 40, 60, 255], "hAlign": "left", "vAlign": "center",
         "position": [bw / 2, bh / 2], "anchor": [0.5, 0.5], "size": [bw - 44, bh - 24],
     }

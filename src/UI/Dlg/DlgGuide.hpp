@@ -12,13 +12,14 @@
 #include <vector>
 
 #include "UI/Dlg/Dlgbase.hpp"
+#include "UI/Dlg/ScreenCalls.hpp"
 #include "UI/component/Mask.hpp"
 #include "engine/ui/widgets.hpp"
 
 struct NewHandConfig;
 struct NewHandStepConfig;
 
-class DlgGuide : public Dlgbase {
+class DlgGuide : public Dlgbase, public TutorialCalls {
 public:
     static DlgPtr create(const WindowSpec& row);
     ~DlgGuide() override;
@@ -35,6 +36,8 @@ public:
     static void openTime();
     static bool closeTime();
     static bool polling();
+    // The HUD's hide stops the poll (closeTime) through the window.
+    bool closePoll() override { return closeTime(); }
     static std::optional<std::string> getWindosName(int code);
     static std::vector<eng::Vec2> getpoints(float x, float y, float w, float h);
     // Where the hand stands for an arrow code and a hole, its rotation and its nudge.

@@ -193,6 +193,15 @@ protected:
             h->hold = false;
             h->bullet = 10;
         }
+        if (realHud) {
+            // Fire held until the magazine is down to ten.
+            eng::Node* fire = ui().find_widget("CGame", "Panel/Button_fire");
+            ASSERT_NE(fire, nullptr);
+            const eng::Vec2 at = fire->convertToWorldSpace({fire->getContentSize().width / 2, fire->getContentSize().height / 2});
+            touchBegan(at.x, at.y);
+            for (int i = 0; i < 3000 && !guideOpen(); ++i) frames(1);
+            touchEnded(at.x, at.y);
+        }
         for (int i = 0; i < 120 && !guideOpen(); ++i) frames(1);
         ASSERT_TRUE(guideOpen()) << "step 7 never opened; hud " << (hud() ? hud()->bullet : -99) << " poll "
                                  << DlgGuide::polling() << " battle " << GameSenceManager::current()->inBattle()
@@ -341,4 +350,41 @@ TEST_F(GuideWalk, EveryHoleHoldsTheCentreOfItsControl) {
         for (auto& u : untested) left += " " + u;
         std::cout << "the stand-in HUD has no controls; not checked:" << left << "\n";
     }
+}
+
+TEST_F(GuideTest, TheBattleHooksTouchOnlyABattleInProgressAndNeverResumeOneEnding) {
+    // Outside a battle the preparation's end hook pauses nothing and still starts the poll.
+    atStep(5);
+    DlgGuide::callBackEnd();
+    EXPECT_TRUE(DlgGuide::polling());
+    EXPECT_TRUE(DlgGuide::closeTime()) << "closeTime answers that the poll was running";
+    EXPECT_FALSE(DlgGuide::closeTime());
+
+    // A battle on level 1, the poll waiting for its second second.
+    auto& u = UserManager::instance();
+    auto lock = u.getLock();
+    lock[0] = 1;
+    u.setLock(lock);
+    u.setScendGunLock({1});
+    books().setCurrentCheckpoint(1);
+    books().setGameConfigDate(*findRaid(RaidKind::Campaign, 1), RaidKind::Campaign);
+    books().setReadyDate(std::vector<int>(8, 0));
+    ui().hide_window("Menu");
+    atStep(6);
+    GameFireSence::instance().enter_sence(1, RaidKind::Campaign);
+    ui().show_window("CGame");
+    DlgGuide::openTime();
+    for (int i = 0; i < 600 && !guideOpen(); ++i) frames(1);
+    ASSERT_TRUE(guideOpen());
+    auto& battle = GameSenceManager::instance();
+    ASSERT_TRUE(battle.timer);
+    EXPECT_TRUE(battle.timer->isIdle()) << "the step's start pauses the battle";
+
+    // The battle ends under the overlay: its last touch resumes nothing.
+    GameFireSence::instance().gameResult("lost");
+    ASSERT_TRUE(GameFireSence::instance().isEnding());
+    tapHole();
+    tapHole(0.1);
+    EXPECT_EQ(step(), 7);
+    EXPECT_FALSE(battle.timer && !battle.timer->isIdle()) << "an ending battle stays paused";
 }

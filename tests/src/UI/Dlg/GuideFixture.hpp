@@ -177,11 +177,11 @@ inline const std::vector<GuideFixture::Control>& GuideFixture::controls() {
         {6, 1, "CGame", "the battlefield", [](F&) -> eng::Node* {
              return GameFireSence::exists() ? GameFireSence::instance().sence.get() : nullptr;
          }, true},
-        {6, 2, "CGame", "the fire button", widget("CGame", "Panel/Button_Fire")},
-        {7, 1, "CGame", "the bullet purchase", widget("CGame", "Panel/Button_Bullet")},
-        {7, 2, "CGame", "the reload button", widget("CGame", "Panel/Button_Reload")},
-        {8, 1, "CGame", "the grenade button", widget("CGame", "Panel/Button_Grenade")},
-        {9, 1, "CGame", "the medkit button", widget("CGame", "Panel/Button_Medkit")},
+        {6, 2, "CGame", "the fire button", widget("CGame", "Panel/Button_fire")},
+        {7, 1, "CGame", "the bullet purchase", widget("CGame", "Panel/Button_9")},
+        {7, 2, "CGame", "the reload button", widget("CGame", "Panel/Button_change")},
+        {8, 1, "CGame", "the grenade button", widget("CGame", "Panel/Button_grenade")},
+        {9, 1, "CGame", "the medkit button", widget("CGame", "Panel/Button_Medical")},
         {10, 1, "Menu", "the weapons button", weapons},
         {11, 1, "CWq", "the upgrade button", wqUpgrade},
         {12, 1, "Menu", "the weapons button", weapons},
