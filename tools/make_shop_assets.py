@@ -326,13 +326,13 @@ def weapons_layout():
             button("Button_05", WQ + "btn_cool.png", (330, 20), WQ + "btn_cool_p.png", title="冷却", titleFont=hub.FONT,
                    titleSize=20),
         ]),
-        # The tutorial's holes lie on these places: upgrade at the top, equip below, unlock lowest.
+        # The tutorial's holes lie on these places: upgrade above, equip and unlock (one place) below.
         price_button("Button_01", "btn_orange", (932, 216), "升级", "Label_02"),
-        button("Button_02", WQ + "btn_green.png", (934, 123), WQ + "btn_green_p.png", children=[
+        button("Button_02", WQ + "btn_green.png", (931, 94), WQ + "btn_green_p.png", children=[
             text("Label_01", (85, 32), "装备枪支", 24)]),
         price_button("Button_03", "btn_blue", (700, 100), "弹药", "Label_02"),
         # Its price icon switches between dollars and gold bricks; the note tells the level for dollars.
-        price_button("Button_04", "btn_red", (928, 64), "解锁", "Label_02", icon_name="Image_02", children=[
+        price_button("Button_04", "btn_red", (931, 94), "解锁", "Label_02", icon_name="Image_02", children=[
             image("Image_03", WQ + "note.png", (85, 94), children=[
                 text("Label_1", (150, 20), "", 20, (255, 210, 120, 255))])]),
         image("Image_34", WQ + "top_level.png", (932, 216)),

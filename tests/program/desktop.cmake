@@ -27,7 +27,7 @@ if(TARGET engine_desktop AND Python3_FOUND)
       --arg=--board --script ${CMAKE_CURRENT_LIST_DIR}/desktop_board.script)
     # The tutorial from a fresh store: over the hub, the weapons screen and the first battle.
     add_test(NAME desktop_xvfb_guide COMMAND ${DESKTOP_RUN} --mode screens --xvfb-run ${XVFB_RUN}
-      --script ${CMAKE_CURRENT_LIST_DIR}/desktop_guide.script)
+      --tutorial --script ${CMAKE_CURRENT_LIST_DIR}/desktop_guide.script)
     set_tests_properties(desktop_xvfb_window desktop_no_audio_device desktop_xvfb_screens desktop_xvfb_board
       desktop_xvfb_guide PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77)
     # Under the sanitizer build, the X client and driver libraries the window
