@@ -328,13 +328,13 @@ def weapons_layout():
         ]),
         # The tutorial's holes lie on these places: upgrade above, equip and unlock (one place) below.
         price_button("Button_01", "btn_orange", (932, 216), "升级", "Label_02"),
-        button("Button_02", WQ + "btn_green.png", (931, 94), WQ + "btn_green_p.png", children=[
+        button("Button_02", WQ + "btn_green.png", (931, 91), WQ + "btn_green_p.png", scale=1.1, children=[
             text("Label_01", (85, 32), "装备枪支", 24)]),
         price_button("Button_03", "btn_blue", (700, 100), "弹药", "Label_02"),
         # Its price icon switches between dollars and gold bricks; the note tells the level for dollars.
-        price_button("Button_04", "btn_red", (931, 94), "解锁", "Label_02", icon_name="Image_02", children=[
+        dict(price_button("Button_04", "btn_red", (931, 91), "解锁", "Label_02", icon_name="Image_02", children=[
             image("Image_03", WQ + "note.png", (85, 94), children=[
-                text("Label_1", (150, 20), "", 20, (255, 210, 120, 255))])]),
+                text("Label_1", (150, 20), "", 20, (255, 210, 120, 255))])]), scale=1.1),
         image("Image_34", WQ + "top_level.png", (932, 216)),
     ])
     cell = panel("Panel_ScrollView", (0, 0), (280, 110), visible=False, children=[
