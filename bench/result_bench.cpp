@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "BenchSupport.hpp"
+#include "HubRun.hpp"
 #include "Dorivuraver.hpp"
 #include "UI/GameUIManager.hpp"
 #include "data/data_raidConfig.hpp"
@@ -12,7 +12,6 @@
 #include "engine/headless.hpp"
 #include "manager/GameDataManager.hpp"
 
-namespace fs = std::filesystem;
 
 namespace {
 // A won campaign level 1 with kills, headshots and four kinds of rewards.
@@ -36,27 +35,12 @@ void settleBattle() {
     gdm.Initers(s);
 }
 
-template <class F>
-void withHub(benchmark::State& state, F body) {
-    eng::LogCapture quiet;
-    fs::path dir = bench::tempDir("result");
-    {
-        eng::Engine engine(bench::options(dir));
-        eng::HeadlessPlatform host(engine);
-        Dorivuraver::run(1);
-        for (int i = 0; i < 300 && !GameUIManager::instance().get_win_status("Menu"); ++i) host.step();
-        if (!GameUIManager::instance().get_win_status("Menu")) state.SkipWithError("the hub was not shown");
-        else body(host, GameUIManager::instance());
-        Dorivuraver::shutdown();
-    }
-    fs::remove_all(dir);
-}
 }  // namespace
 
 // The show of the result screen for a new settlement: its look, the rewards
 // credited and shown, the whole saving, the count-up started.
 static void BM_OpenResultScreenAndSave(benchmark::State& state) {
-    withHub(state, [&](eng::HeadlessPlatform& host, GameUIManager& m) {
+    bench::withHub(state, "result", [&](eng::HeadlessPlatform& host, GameUIManager& m) {
         m.hide_window("Menu");
         m.create_window("CSettlement");
         for (auto _ : state) {
@@ -75,7 +59,7 @@ BENCHMARK(BM_OpenResultScreenAndSave)->Unit(benchmark::kMicrosecond);
 
 // One frame of the game while the results count up.
 static void BM_FrameWhileResultsCountUp(benchmark::State& state) {
-    withHub(state, [&](eng::HeadlessPlatform& host, GameUIManager& m) {
+    bench::withHub(state, "result", [&](eng::HeadlessPlatform& host, GameUIManager& m) {
         m.hide_window("Menu");
         int frames = 0;
         settleBattle();

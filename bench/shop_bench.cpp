@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "BenchSupport.hpp"
+#include "HubRun.hpp"
 #include "Dorivuraver.hpp"
 #include "UI/Dlg/DlgMercenary.hpp"
 #include "UI/Dlg/DlgShop.hpp"
@@ -14,32 +14,11 @@
 #include "engine/engine.hpp"
 #include "engine/headless.hpp"
 
-namespace fs = std::filesystem;
-
-namespace {
-// Runs the game to the hub, then the body with the window manager.
-template <class F>
-void withHub(benchmark::State& state, F body) {
-    eng::LogCapture quiet;
-    fs::path dir = bench::tempDir("shop");
-    {
-        eng::Engine engine(bench::options(dir));
-        eng::HeadlessPlatform host(engine);
-        Dorivuraver::run(1);
-        for (int i = 0; i < 300 && !GameUIManager::instance().get_win_status("Menu"); ++i) host.step();
-        if (!GameUIManager::instance().get_win_status("Menu")) state.SkipWithError("the hub was not shown");
-        else body(host, GameUIManager::instance());
-        Dorivuraver::shutdown();
-    }
-    fs::remove_all(dir);
-}
-}  // namespace
-
 // Making one screen's dialog: its layout, lists, cards and pictures.
 static void BM_MakeScreenDialog(benchmark::State& state) {
     static const char* names[] = {"CWq", "CShop", "Mercenary"};
     const char* name = names[state.range(0)];
-    withHub(state, [&](eng::HeadlessPlatform&, GameUIManager&) {
+    bench::withHub(state, "shop", [&](eng::HeadlessPlatform&, GameUIManager&) {
         const WindowSpec* row = GameUIManager::registryRow(name);
         for (auto _ : state) {
             DlgPtr d = state.range(0) == 0 ? DlgWq::create(*row)
@@ -55,7 +34,7 @@ BENCHMARK(BM_MakeScreenDialog)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 // A show of the weapons screen from the hub (ten cells refreshed, the gun
 // selected, the bars started) and its hide, the closing wait stepped through.
 static void BM_ShowWeaponsScreen(benchmark::State& state) {
-    withHub(state, [&](eng::HeadlessPlatform& host, GameUIManager& m) {
+    bench::withHub(state, "shop", [&](eng::HeadlessPlatform& host, GameUIManager& m) {
         for (auto _ : state) {
             m.show_window("CWq");
             state.PauseTiming();
@@ -69,7 +48,7 @@ BENCHMARK(BM_ShowWeaponsScreen)->Unit(benchmark::kMicrosecond);
 
 // One frame of the game while the weapons screen's bars fill.
 static void BM_FrameWhileWeaponBarsFill(benchmark::State& state) {
-    withHub(state, [&](eng::HeadlessPlatform& host, GameUIManager& m) {
+    bench::withHub(state, "shop", [&](eng::HeadlessPlatform& host, GameUIManager& m) {
         m.show_window("CWq");
         auto wq = m.find_window_as<DlgWq>("CWq");
         int frames = 0;

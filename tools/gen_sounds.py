@@ -1567,9 +1567,9 @@ def centroid(x, rate, size=1024):
     for start in range(0, max(1, len(x) - size + 1), step):
         frame = x[start:start + size]
         frame = frame + [0.0] * (size - len(frame))
-        spec = _fft([complex(v * w) for v, w in zip(frame, hann)])
+        bins = _fft([complex(v * w) for v, w in zip(frame, hann)])
         for k in range(1, size // 2):
-            p = abs(spec[k]) ** 2
+            p = abs(bins[k]) ** 2
             num += p * k * rate / size
             den += p
     return num / den if den else 0.0

@@ -9,6 +9,7 @@
 #include <CLI/CLI.hpp>
 
 #include <iostream>
+#include <unistd.h>
 
 #include "BattleAutoplay.hpp"
 #include "Dorivuraver.hpp"
@@ -40,8 +41,16 @@ int main(int argc, char** argv) {
     eng::Engine::Options opts;
     opts.assetDirs = {DORI_ASSET_DIR};
     opts.clock = std::make_shared<eng::ManualClock>();
-    opts.dataDir = std::filesystem::temp_directory_path() / "battle_view";
+    // One store per run: ctest runs the pictures side by side.
+    opts.dataDir = std::filesystem::temp_directory_path() / ("battle_view-" + std::to_string(::getpid()));
     std::filesystem::remove_all(opts.dataDir);
+    struct Cleanup {
+        std::filesystem::path dir;
+        ~Cleanup() {
+            std::error_code ec;
+            std::filesystem::remove_all(dir, ec);
+        }
+    } cleanup{opts.dataDir};  // declared before the engine, so it goes after it
     eng::Engine engine(opts);
     auto host = eng::createDesktopHost(engine, eng::DesktopOptions{});
     if (!host) {

@@ -5,13 +5,13 @@ import copy
 import math
 
 from . import humanoid as H
-from .pipeline import Design, Spec
+from .pipeline import Design, FrameDesign
 
 
 def humanoid(name, b, look, walk_style, roles, frames, bounds, walk, attack, death, jump, weapon=None,
              fixed_edges=(), head_of=None):
     """A walking-dead design. `roles` maps a pose name to make_pose keywords
-    or to ('walk', phase in turns); `frames` lists Spec per table frame."""
+    or to ('walk', phase in turns); `frames` lists FrameDesign per table frame."""
 
     def make(key, nudge):
         r = roles[key]
@@ -112,11 +112,11 @@ def monster2():
     frames = []
     for k in order:
         if k == "W1":
-            frames.append(Spec(k, 15, head=(-14, 182), outline=MONSTER2_FRAME1))
+            frames.append(FrameDesign(k, 15, head=(-14, 182), outline=MONSTER2_FRAME1))
         elif k == "D3":
-            frames.append(Spec(k, -1, head=(-40, 146)))
+            frames.append(FrameDesign(k, -1, head=(-40, 146)))
         else:
-            frames.append(Spec(k, radius[k]))
+            frames.append(FrameDesign(k, radius[k]))
     walk, attack, death, jump = standard_anims(f, ["W1", "W2", "W3", "W4", "W5", "W6"])
     bounds = {"x": (-90, 87), "y": (-7, 221), "hx": (-40, 38), "hy": (146, 206), "r": (-1, 18)}
     d = humanoid("monster2", b, look, st, roles, frames, bounds, walk, attack, death, jump, fixed_edges=("y0",))
@@ -151,9 +151,9 @@ def _frames(f, radius, fixed=None, offsets=None, outside=()):
     for k in sorted(f, key=lambda k: f[k]):
         r = radius[k]
         if k in fixed:
-            out.append(Spec(k, r, head=fixed[k]))
+            out.append(FrameDesign(k, r, head=fixed[k]))
         else:
-            out.append(Spec(k, r, head_off=offsets.get(k, (0, 0)), head_outside=k in outside))
+            out.append(FrameDesign(k, r, head_off=offsets.get(k, (0, 0)), head_outside=k in outside))
     return out
 
 
@@ -248,7 +248,7 @@ def monster3_parts():
               "J1": 17, "D1": 16, "D2": 14, "D3": 10}
     frames = _frames(f, radius, offsets={"A2": (-7, 7)}, outside=("A1",))
     # frame 6: the same body as frame 5, the head zone down in the open mouth
-    frames.insert(5, Spec("A2", 20, head_off=(0, 0), head_outside=True))
+    frames.insert(5, FrameDesign("A2", 20, head_off=(0, 0), head_outside=True))
     walk = [(f[w], 3) for w in ("W1", "W2", "W3", "W4", "W5", "W6")]
     attack = [(2, 4), (5, 3), (6, 3, ("Attack_action_callback",)), (10, 3), (1, 1, ("Attack_end",))]
     death = [(12, 3), (13, 4), (14, 8)]
@@ -380,7 +380,7 @@ def dog1():
     f = {"G1": 1, "G2": 2, "R": 3, "G3": 4, "D1": 5, "D2": 6, "L1": 7, "L2": 8, "L3": 9, "L4": 10}
     radius = {"G1": 14, "G2": 15, "R": 15, "G3": 14, "D1": 14, "D2": 13, "L1": 16, "L2": 17, "L3": 18, "L4": 20}
     frames = _frames(f, radius, fixed={"R": (16, 163)}, outside=("L4",))
-    frames += [Spec(s.pose, s.r, head_off=s.head_off, head=s.head, head_outside=s.head_outside)
+    frames += [FrameDesign(s.pose, s.r, head_off=s.head_off, head=s.head, head_outside=s.head_outside)
                for s in frames[6:10]]
     walk = [(1, 3), (2, 3), (4, 3), (2, 3)]
     attack = [(7, 3), (3, 3), (8, 2), (9, 2), (10, 3, ("Attack_action_callback",)), (7, 3),
@@ -565,7 +565,7 @@ def monster10():
         ys = [q[1] for q in p["outline"]]
         return (min(xs) - 6, min(ys) - 6, max(xs) + 6, max(ys) + 6)
 
-    frames = [Spec(k, 0, head=(0, 0), outline=outlines[k - 1]) for k in range(1, 9)]
+    frames = [FrameDesign(k, 0, head=(0, 0), outline=outlines[k - 1]) for k in range(1, 9)]
     bounds = {"x": (-48, 42), "y": (-4, 87)}
     del c
     return Design("monster10", 15, bounds, frames, make, paint, extent, _flyer_anims([1, 2, 3, 4, 5, 6]))
@@ -586,7 +586,7 @@ def monster11():
         p["reach"] = F.crow_reach(p)
         return p
 
-    frames = [Spec(k, 0, head=(0, 0)) for k in range(1, 9)]
+    frames = [FrameDesign(k, 0, head=(0, 0)) for k in range(1, 9)]
     bounds = {"x": (-40, 39), "y": (-2, 76)}
     return Design("monster11", 15, bounds, frames, make, F.paint_crow, F.crow_extent,
                   _flyer_anims([1, 2, 3, 4, 5, 6]))

@@ -17,7 +17,7 @@ from .frames import Frame, render
 MAX_SNAP = 2
 
 
-class Spec:
+class FrameDesign:
     """One table frame: the pose it shows and its head entry.
 
     r: head radius; head: a centre fixed as given (else the pose's head
@@ -40,7 +40,7 @@ class Design:
         self.name = name
         self.points = points
         self.bounds = bounds  # x, y, hx, hy, r: (lo, hi)
-        self.frames = frames  # list of Spec; frames[0] is frame 1
+        self.frames = frames  # list of FrameDesign; frames[0] is frame 1
         self.make_pose = make_pose  # (key, nudge) -> pose
         self.paint = paint  # (canvas, pose)
         self.extent = extent  # pose -> (x0, y0, x1, y1)
@@ -215,8 +215,8 @@ def check(design, built, extra=()):
         if design.head_floor is not None and c[1] - abs(r) < design.head_floor:
             p.append(f"frame {i}: head circle reaches below y {design.head_floor}")
         inside = G.inside_even_odd(poly, c[0], c[1])
-        spec = design.frames[i - 1]
-        if n == 30 and inside == spec.head_outside:
+        drawn = design.frames[i - 1]
+        if n == 30 and inside == drawn.head_outside:
             p.append(f"frame {i}: head centre {'inside' if inside else 'outside'} the outline")
     for key, vals in (("x", xs), ("y", ys), ("hx", hx), ("hy", hy), ("r", rs)):
         if key not in bd:
