@@ -315,7 +315,8 @@ def bar_gauge(name, icon, fill, pos):
 
 
 def play_ui():
-    weapon = hud_button("Button_9", "weapon_panel.png", (160, 74), children=[
+    # The tutorial's holes lie on the weapon panel (top right), grenade, medkit, reload and fire.
+    weapon = hud_button("Button_9", "weapon_panel.png", (990, 520), children=[
         pre.image("ImageView_Bullet001", HUD + "ammo_bg.png", (222, 78), children=[
             label("Label_01", "0", (40, 23), 30, GOLD),
             label("Label_02", "/0", (70, 21), 20, GREY, (0, 0.5)),
@@ -325,11 +326,11 @@ def play_ui():
         ]),
         label("Label_heat", "枪温", (222, 48), 14, GREY),
     ])
-    grenade = hud_button("Button_grenade", "btn_grenade.png", (905, 62))
+    grenade = hud_button("Button_grenade", "btn_grenade.png", (755, 105))
     grenade["children"] = [label("Label_01", "0", (74, 16), 20, WHITE)]
-    medical = hud_button("Button_Medical", "btn_medkit.png", (800, 62))
+    medical = hud_button("Button_Medical", "btn_medkit.png", (652, 107))
     medical["children"] = [label("Label_01", "0", (74, 16), 20, WHITE)]
-    combo = pre.panel("Panel_Com", (230, 120), (930, 452), (0.5, 0.5), [
+    combo = pre.panel("Panel_Com", (230, 120), (930, 380), (0.5, 0.5), [
         pre.image("Image_bg", HUD + "combo_bg.png", (115, 60)),
         label("Label_title", "连续爆头", (115, 100), 18, GOLD),
         label("Label_1", "0", (70, 60), 34, WHITE),
@@ -359,13 +360,13 @@ def play_ui():
             label("Label_01", "0/0", (110, 24), 28, WHITE)]),
         pre.image("Image_money", HUD + "money_bg.png", (790, 608), children=[
             label("Label_money", "0", (104, 22), 26, GOLD)]),
-        hud_button("Button_pause", "btn_pause.png", (1090, 600)),
+        hud_button("Button_pause", "btn_pause.png", (1090, 410)),
         pre.image("ImageView_Warning", HUD + "warning.png", (568, 500), children=[
             label("Label_warning", "警 告 · 强 敌 来 袭", (210, 46), 32, WHITE)]),
         combo,
         milestone,
         weapon,
-        hud_button("Button_01", "btn_cool.png", (160, 166), children=[label("Label_cool", "冷 却", (65, 25), 22)]),
+        hud_button("Button_01", "btn_cool.png", (160, 62), children=[label("Label_cool", "冷 却", (65, 25), 22)]),
         hud_button("Button_gun", "btn_gun.png", (360, 62)),
         medical,
         grenade,

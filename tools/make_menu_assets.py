@@ -32,7 +32,9 @@ CHECK = "CUI/game/ImageView/Checkpoint/"
 MENU = "CUI/game/menu/"
 FONT = "微软雅黑"
 
-MAP_W, MAP_H = 1400, 800
+# 700 high: scrolled to its lower right corner the map shows level 1 where the
+# tutorial points at it.
+MAP_W, MAP_H = 1400, 700
 
 # The fifteen button places of a chapter (chapters 2 to 8 order; chapter 1
 # uses the same places, in another order inside regions 2 and 3).
@@ -596,8 +598,8 @@ def badge():
                             "text": "0", "fnt": "CUI/game/font/button.fnt"}])
 
 
-def side_button(name, icon, y, caption):
-    return button(name, MENU + icon + ".png", (60, y), MENU + icon + "_p.png",
+def side_button(name, icon, y, caption, x=60):
+    return button(name, MENU + icon + ".png", (x, y), MENU + icon + "_p.png",
                   children=[badge(), text("Label_name", (48, -12), caption, 20, (255, 240, 200, 255))])
 
 
@@ -676,15 +678,16 @@ def menu_layout():
         map_template,
         image("Image_01", MENU + "flag.png", (0, 0), anchor=(0.5, 0), visible=False),
         caption,
+        # The weapons, mercenary and prize buttons stand centred in the tutorial's holes.
         panel("Panel_Lift", (0, 70), (120, 420), children=[
-            side_button("Button_05", "btn_achieve", 350, "成就"),
-            side_button("Button_06", "btn_merc", 215, "佣兵"),
-            side_button("Button_07", "btn_weapons", 80, "武器"),
+            side_button("Button_05", "btn_achieve", 362, "成就", 95),
+            side_button("Button_06", "btn_merc", 217, "佣兵", 95),
+            side_button("Button_07", "btn_weapons", 40, "武器", 100),
         ]),
         panel("Panel_Right", (1016, 70), (120, 420), children=[
-            side_button("Button_08", "btn_prize", 350, "抽奖"),
-            side_button("Button_09", "btn_missions", 215, "任务"),
-            side_button("Button_10", "btn_endless", 80, "无尽"),
+            side_button("Button_08", "btn_prize", 393, "抽奖", 17),
+            side_button("Button_09", "btn_missions", 240, "任务", 17),
+            side_button("Button_10", "btn_endless", 87, "无尽", 17),
         ]),
         medal_board,
         button("Button_MoreGames", MENU + "more_games.png", (1072, 34), MENU + "more_games_p.png", title="更多游戏",

@@ -100,7 +100,8 @@ def task():
         image("ImageView_03", STOP + "gold.png", (275, 36), children=[
             text("Label_01", "0", (74, 32), 24, anchor=(0, 0.5))]),
     ])
-    go = button("Button_02", "green", (580, 90), size=(192, 72), children=[
+    # Low on the card: shown at 1.15 times, it stands where the tutorial points.
+    go = button("Button_02", "green", (548, 55), size=(192, 72), children=[
         text("Label", "开始任务", (96, 36), 26),
         bitmap("BitmapLabel_21", "挑战 2", (96, 36), visible=False),
         bitmap("BitmapLabel_37", "免费挑战", (96, 36), visible=False),
@@ -155,7 +156,8 @@ def getready():
         supply("ImageView_01", "grenade_1.png", (590, 220)),
         supply("ImageView_03", "box.png", (590, 124)),
     ])
-    armour = image("ImageView_02", COMMON + "text_area.png", (735, 185), (0, 0), size=(330, 320), **AREA, children=[
+    # The armour box sits low, its upgrade button just above the start button, where the tutorial points.
+    armour = image("ImageView_02", COMMON + "text_area.png", (735, 90), (0, 0), size=(330, 320), **AREA, children=[
         text("Label_armour", "护甲", (165, 292), 22, GREY),
         button("Button_01", "green", (85, 48), "升  级", size=(120, 44), pt=22),
         button("Button_02", "red", (245, 48), "修  复", size=(120, 44), pt=22),
@@ -168,12 +170,12 @@ def getready():
         ]),
     ])
     card = image("ImageView_bg", COMMON + "panel_wide.png", (568, 282), size=(1080, 520), **WIDE, children=[
-        image("Image_propsBg", COMMON + "strip.png", (10, 6), (0, 0), size=(820, 170), **STRIP),
-        node("ScrollView", "ScrollView_10", (20, 16), (0, 0), size=[800, 150], direction="horizontal",
+        image("Image_propsBg", COMMON + "strip.png", (10, 6), (0, 0), size=(710, 170), **STRIP),
+        node("ScrollView", "ScrollView_10", (20, 16), (0, 0), size=[690, 150], direction="horizontal",
              innerSize=[800, 150], clipping=True),
         supplies,
         armour,
-        button("Button_01", "green", (955, 92), "开始战斗", size=(208, 78), pt=30),
+        button("Button_01", "green", (955, 50), "开始战斗", size=(208, 78), pt=30),
     ])
     picker = panel("Panel_37", (1136, 640), (0, 668), backgroundColor=[0, 0, 0, 180], touchEnabled=True, children=[
         image("Image_38", COMMON + "panel_bg.png", (568, 326), size=(800, 350), **BOX, children=[

@@ -326,15 +326,16 @@ def weapons_layout():
             button("Button_05", WQ + "btn_cool.png", (330, 20), WQ + "btn_cool_p.png", title="冷却", titleFont=hub.FONT,
                    titleSize=20),
         ]),
-        price_button("Button_01", "btn_orange", (470, 130), "升级", "Label_02"),
-        button("Button_02", WQ + "btn_green.png", (700, 130), WQ + "btn_green_p.png", children=[
+        # The tutorial's holes lie on these places: upgrade above, equip and unlock (one place) below.
+        price_button("Button_01", "btn_orange", (932, 216), "升级", "Label_02"),
+        button("Button_02", WQ + "btn_green.png", (931, 91), WQ + "btn_green_p.png", scale=1.1, children=[
             text("Label_01", (85, 32), "装备枪支", 24)]),
-        price_button("Button_03", "btn_blue", (930, 130), "弹药", "Label_02"),
+        price_button("Button_03", "btn_blue", (700, 100), "弹药", "Label_02"),
         # Its price icon switches between dollars and gold bricks; the note tells the level for dollars.
-        price_button("Button_04", "btn_red", (700, 130), "解锁", "Label_02", icon_name="Image_02", children=[
+        dict(price_button("Button_04", "btn_red", (931, 91), "解锁", "Label_02", icon_name="Image_02", children=[
             image("Image_03", WQ + "note.png", (85, 94), children=[
-                text("Label_1", (150, 20), "", 20, (255, 210, 120, 255))])]),
-        image("Image_34", WQ + "top_level.png", (470, 130)),
+                text("Label_1", (150, 20), "", 20, (255, 210, 120, 255))])]), scale=1.1),
+        image("Image_34", WQ + "top_level.png", (932, 216)),
     ])
     cell = panel("Panel_ScrollView", (0, 0), (280, 110), visible=False, children=[
         button("Button_01", WQ + "cell_hit.png", (140, 55)),
@@ -708,11 +709,12 @@ def mercenary_layout():
             image("bg", HEAD + "note.png", (200, 32)),
             text("Label_84", (150, 32), "雇佣兵需要等级", 24, (255, 230, 160, 255)),
             text("Label_85", (300, 32), "3级", 26, (255, 140, 90, 255))]),
-        panel("Panel_lock", (34, 34), (300, 56), children=[
+        panel("Panel_lock", (420, 34), (300, 56), children=[
             image("bg", HEAD + "note.png", (150, 28), scale=0.72),
             text("Label_lv", (70, 28), "5级", 24, (255, 140, 90, 255)),
             text("Label_note", (180, 28), "后可用美金雇佣", 20, (240, 230, 210, 255))]),
-        button("Button_lvup", HEAD + "btn_lvup.png", (440, 58), HEAD + "btn_lvup_p.png", children=[
+        # Where the tutorial's hire step points.
+        button("Button_lvup", HEAD + "btn_lvup.png", (262, 52), HEAD + "btn_lvup_p.png", children=[
             image("Image_icon", WQ + "Lock.png", (34, 35)),
             text("Label_name", (136, 48), "解锁雇佣兵", 24),
             text("Label_mony", (100, 20), "0", 20, (255, 240, 200, 255), anchor=(0, 0.5)),
@@ -720,7 +722,7 @@ def mercenary_layout():
             image("Image_icon1", STOP + "cash.png", (150, 20), anchor=(-0.3, 0.5), scale=0.4)]),
         button("Button_rest", BTN + "Button14.png", (720, 58), BTN + "Button14.png", children=[
             text("Label", (110, 35), "参战", 28)]),
-        image("Image_lv", HEAD + "max_level.png", (440, 58), visible=False),
+        image("Image_lv", HEAD + "max_level.png", (262, 52), visible=False),
         top_bar("btn_shop"),
         close_button(),
     ])

@@ -18,6 +18,14 @@ namespace {
 
 class Campaign : public GameFixture {
 protected:
+    // The tutorial is walked by its own play-through test; this player starts past it.
+    void SetUp() override {
+        startGameOnSetUp = false;
+        GameFixture::SetUp();
+        startEngine();
+        prefs().setInteger("GuideId", 22);
+        startGame();
+    }
     testPlayer::TestPlayer player{[this](int n) { frames(n); }};
 
     static std::vector<int> levels() {

@@ -2,15 +2,20 @@
 """Plays level 1 with the console script headless on a fresh data folder and
 checks its answers: the battle ran, the fire button shot, the battle line
 shows kills and a finished result, and the money moved."""
+import os
 import re
 import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import past_tutorial  # noqa: E402
+
 
 def main():
     exe, script = sys.argv[1], sys.argv[2]
     with tempfile.TemporaryDirectory() as data:
+        past_tutorial.seed(data)
         run = subprocess.run([exe, "--headless", "--data-dir", data, "--script", script],
                              capture_output=True, text=True, timeout=280)
     out = run.stdout

@@ -3,9 +3,12 @@
 # answers of "windows" and "pref" (and a few debug lines).
 set -uo pipefail
 exe="$1"
+here=$(cd "$(dirname "$0")" && pwd)
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 cd "$dir"
+# A player past the tutorial, whose overlay would stand over the hub the board leaves to.
+/usr/bin/python3 "$here/past_tutorial.py" "$dir/d"
 
 # Every cell of the board, bottom rows first, as taps on the screen (the HUD
 # draws the board at 0.9 from (16, 4)), left out where the continue prompt's

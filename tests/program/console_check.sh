@@ -4,6 +4,8 @@ exe="$1"; here="$2"
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 cd "$dir"
+# A player past the tutorial, whose overlay would stand over the hub the script taps.
+/usr/bin/python3 "$here/past_tutorial.py" "$dir/d"
 "$exe" --headless --data-dir "$dir/d" --script "$here/console_ok.script" > out.txt 2> err.txt
 rc=$?
 [ $rc -eq 0 ] || { echo "script exit $rc"; cat out.txt err.txt; exit 1; }

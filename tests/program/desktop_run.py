@@ -15,6 +15,9 @@ import sys
 import tempfile
 import zlib
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import past_tutorial  # noqa: E402
+
 SKIP = 77
 
 
@@ -94,6 +97,8 @@ def main():
     ap.add_argument("--xvfb-run", default="xvfb-run")
     ap.add_argument("--script", help="a script of the program's console that shows screens")
     ap.add_argument("--arg", action="append", default=[], help="a further program argument for the screens runs")
+    ap.add_argument("--tutorial", action="store_true",
+                    help="start from a fresh store with the tutorial (else the player is past it)")
     args = ap.parse_args()
 
     os.makedirs(args.work, exist_ok=True)
@@ -101,6 +106,8 @@ def main():
     env = dict(os.environ)
     env["XDG_DATA_HOME"] = os.path.join(work, "data")
     env["XDG_CONFIG_HOME"] = os.path.join(work, "config")
+    if not args.tutorial:
+        past_tutorial.seed(os.path.join(env["XDG_DATA_HOME"], "dorivuraver"))
     env.setdefault("SDL_AUDIODRIVER", "dummy")
     helptext = run([args.program, "--help"], env)[1]
     base = [args.program]

@@ -9,12 +9,14 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from desktop_run import colour_count  # noqa: E402
+import past_tutorial  # noqa: E402
 
 
 def main():
     exe, script, xvfb, work = sys.argv[1:5]
     shutil.rmtree(work, ignore_errors=True)
     os.makedirs(work)
+    past_tutorial.seed(os.path.join(work, "data"))
     cmd = [xvfb, "-a", "-s", "-screen 0 1280x800x24", exe, "--data-dir", os.path.join(work, "data"),
            "--script", os.path.abspath(script)]
     proc = subprocess.run(cmd, cwd=work, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=280)

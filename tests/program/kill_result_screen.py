@@ -17,6 +17,9 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import past_tutorial  # noqa: E402
+
 sys.path.insert(0, os.path.dirname(__file__))
 from soak_battles import SETUP, WARM_UP, played  # noqa: E402
 
@@ -69,6 +72,7 @@ def stored(exe, data, work):
 def killed(exe, script, work, rng_seed):
     rng = random.Random(rng_seed)
     data = os.path.join(work, "data")
+    past_tutorial.seed(data)
     r, w = os.pipe()
     fcntl.fcntl(r, F_SETPIPE_SZ, 4096)
     p = start(exe, data, script, w)

@@ -14,13 +14,16 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import past_tutorial  # noqa: E402
+
 # Level 1 on a fresh game with the M92F bought, as tests/program/battle_hud.script.
 SETUP = """wait 3
 tap Menu Button_07
 wait 1.5
-touch 700 130
+touch 931 91
 wait 2
-touch 700 130
+touch 931 91
 wait 0.5
 tap CWq Button_42
 wait 0.5
@@ -140,6 +143,7 @@ def main():
         with open(script, "w") as f:
             f.write(script_text(a.battles, a.level))
         data = os.path.join(work, "data")
+        past_tutorial.seed(data)
         t0 = time.monotonic()
         run = subprocess.run([a.program, "--headless", "--seed", str(a.seed), "--data-dir", data, "--script", script],
                              capture_output=True, text=True, timeout=1800)

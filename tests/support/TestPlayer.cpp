@@ -322,9 +322,11 @@ void TestPlayer::backToHub(LevelResult& r) {
     waitFor([&] {
         if (shown("CSettlement")) tryRun("tap CSettlement Button_01");
         if (shown("Lottery")) tryRun("tap Lottery Button_Clear_0");
+        // A new day's login reward opens over the hub: take it.
+        if (shown("CDLPrompt")) tryRun("tap CDLPrompt Button_75");
         for (const char* prompt : {"CPromptBox", "CSJPrompt", "diale"})
             if (shown(prompt)) tryRun(std::string("key back"));
-        return shown("Menu") && !shown("CSettlement") && !shown("Lottery");
+        return shown("Menu") && !shown("CSettlement") && !shown("Lottery") && !shown("CDLPrompt");
     }, 60);
     r.purse = purse();
 }

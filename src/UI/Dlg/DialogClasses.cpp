@@ -15,6 +15,7 @@
 #include "UI/Dlg/DlgPromptBox.hpp"
 #include "UI/Dlg/DlgRW.hpp"
 #include "UI/Dlg/DlgMainUI.hpp"
+#include "UI/Dlg/DlgGuide.hpp"
 #include "UI/Dlg/DlgSJPrompt.hpp"
 #include "UI/Dlg/DlgSceneLoading.hpp"
 #include "UI/Dlg/DlgSettlement.hpp"
@@ -41,6 +42,7 @@ void registerDialogClasses(GameUIManager& m) {
     m.registerClass("CShop", DlgShop::create);
     m.registerClass("CSetrer", DlgSetter::create);
     m.registerClass("CSJPrompt", DlgSJPrompt::create);
+    m.registerClass("guide", DlgGuide::create);
     m.registerClass("buyView", DlgBuyPro::create);
     m.registerClass("CPromptBox", DlgPromptBox::create);
     m.registerClass("mbad", Dlgbad::create);

@@ -87,6 +87,7 @@ protected:
         GameFixture::SetUp();
         startEngine();
         addTestExports();
+        skipTutorial();
         beforeStart();
         startGame();
         afterStart();
@@ -102,6 +103,11 @@ protected:
     }
     // The saved state a test starts from, written before the start-up.
     virtual void beforeStart() {}
+    // A player past the tutorial, unless the test is about it: its overlay
+    // would stand over every screen these tests tap.
+    void skipTutorial() {
+        if (tutorialDone && !prefs().has("GuideId")) prefs().setInteger("GuideId", 22);
+    }
     void afterStart() {
         registerCampaignButtons();
         if (standIns)
@@ -164,6 +170,7 @@ protected:
 
     // Whether the screens of other parts stand in (else this build's own windows only).
     bool standIns = true;
+    bool tutorialDone = true;
     // With stand-ins: only for the screens this build does not have.
     bool realScreens = false;
     std::vector<std::string> journal;

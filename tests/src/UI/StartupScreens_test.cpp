@@ -43,8 +43,9 @@ TEST_F(StartupScreensTest, AFreshStartReachesTheHubThroughTheLandingAndMainLoadi
     EXPECT_EQ(fullAt, 111) << "100 frames of progress and ten of the eleven steps come first";
     EXPECT_EQ(menuShownAt, 112) << "100 progress frames, 11 step frames, one final frame";
     EXPECT_EQ(progressText(), "loading...100%");
-    EXPECT_EQ(ui().shown_window_names(), (std::vector<std::string>{"CLandingUI", "Menu"}))
-        << "the landing screen stays marked shown; the main loading screen is hidden for good";
+    EXPECT_EQ(ui().shown_window_names(), (std::vector<std::string>{"CLandingUI", "Menu", "guide"}))
+        << "the landing screen stays marked shown; the main loading screen is hidden for good; a fresh store "
+           "starts the tutorial over the hub";
     EXPECT_FALSE(ui().find_window("mainloading")->view->getParent());
 
     // The log keeps the order: landing, main loading, the hub made, the hub shown.
