@@ -89,6 +89,35 @@ float lineWidth(const std::string& line, const std::string& font, float size) {
 
 float lineHeight(float size) { return std::ceil(size * 1.2f); }
 
+namespace {
+// Chinese and Japanese text has no spaces: a line may break between any two of its characters.
+bool isIdeographic(char32_t c) {
+    return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) ||
+           (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x3FFFF);
+}
+// Punctuation that never starts a line (it stays with the character before it).
+bool closesLine(char32_t c) {
+    static constexpr char32_t kClosing[] = U"，。、；：！？）」』】》〉…—・,.;:!?)]}%";
+    for (char32_t k : kClosing)
+        if (k && c == k) return true;
+    return false;
+}
+// Punctuation that never ends a line (it goes with the character after it).
+bool opensLine(char32_t c) {
+    static constexpr char32_t kOpening[] = U"（「『【《〈([{";
+    for (char32_t k : kOpening)
+        if (k && c == k) return true;
+    return false;
+}
+// Whether a line may end before seq[i].
+bool breakBefore(const std::vector<char32_t>& seq, size_t i) {
+    const char32_t a = seq[i - 1], b = seq[i];
+    if (a == U' ') return true;
+    if (b == U' ' || closesLine(b) || opensLine(a)) return false;
+    return isIdeographic(a) || isIdeographic(b);
+}
+}  // namespace
+
 std::vector<std::string> wrap(const std::string& s, const std::string& font, float size, float maxWidth) {
     std::vector<std::string> lines;
     size_t start = 0;
@@ -103,18 +132,15 @@ std::vector<std::string> wrap(const std::string& s, const std::string& font, flo
             for (char32_t c : cps) {
                 cur.push_back(c);
                 if (cur.size() > 1 && lineWidth(encode(cur), font, size) > maxWidth) {
-                    cur.pop_back();
-                    // Break after the last space of the line when there is one.
-                    size_t sp = cur.size();
-                    while (sp > 0 && cur[sp - 1] != U' ') --sp;
-                    std::vector<char32_t> rest;
-                    if (sp > 0) {
-                        rest.assign(cur.begin() + long(sp), cur.end());
-                        cur.resize(sp - 1);
-                    }
+                    // The last place the line may break; none: the overflowing character starts the next.
+                    size_t k = cur.size() - 1;
+                    while (k > 0 && !breakBefore(cur, k)) --k;
+                    if (k == 0) k = cur.size() - 1;
+                    std::vector<char32_t> rest(cur.begin() + long(k), cur.end());
+                    cur.resize(k);
+                    if (cur.size() > 1 && cur.back() == U' ') cur.pop_back();
                     lines.push_back(encode(cur));
                     cur = std::move(rest);
-                    cur.push_back(c);
                 }
             }
             lines.push_back(encode(cur));

@@ -173,6 +173,10 @@ TEST(TextMeasure, WideCharactersCountOneSizeNarrowHalf) {
     EXPECT_EQ(text::wrap("a\nb", "", 20, 0), (std::vector<std::string>{"a", "b"}));
     // Narrower than one character: one character per line, and it ends.
     EXPECT_EQ(text::wrap("你好", "", 20, 5), (std::vector<std::string>{"你", "好"}));
+    // Chinese breaks between any two characters, not only at a space, and a comma stays with the word before it.
+    EXPECT_EQ(text::wrap("点击 并 滑动，移动准星", "", 20, 130),
+              (std::vector<std::string>{"点击 并 滑", "动，移动准星"}));
+    EXPECT_EQ(text::wrap("你好 hello", "", 20, 70), (std::vector<std::string>{"你好", "hello"}));
     auto broken = text::decode("\xe4\xbd");
     EXPECT_EQ(broken.size(), 2u);
 }
