@@ -13,6 +13,7 @@
 #include "GameFixture.hpp"
 #include "TestPlayer.hpp"
 #include "data/data_raidConfig.hpp"
+#include "manager/UserManager.hpp"
 
 namespace {
 
@@ -77,6 +78,11 @@ TEST_F(Campaign, TheTestPlayerPlaysTheCampaignFromAFreshStore) {
         rows.push_back(r);
     }
     write(rows);
+    std::string hired;
+    for (int level : UserManager::instance().getMercenaryData()) hired += " " + std::to_string(level);
+    std::printf("partner levels at the end:%s; armour level %lld; tutorial step %lld\n", hired.c_str(),
+                static_cast<long long>(UserManager::instance().getArmorlevel()),
+                static_cast<long long>(prefs().getInteger("GuideId", 1)));
     const char* which = std::getenv("DORI_CAMPAIGN");
     if (!which || std::string(which) == "all") {
         EXPECT_EQ(prefs().getInteger("GuideId", 1), 22) << "the tutorial runs to its end on the way";

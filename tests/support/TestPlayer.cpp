@@ -355,21 +355,21 @@ int64_t kitPackGold() {
 
 void TestPlayer::prepare() {
     auto& u = UserManager::instance();
-    // The tutorial's armour step asks its price in the box: taken.
-    while (followGuide()) {
-    }
-    if (shown("CPromptBox")) tryRun("tap CPromptBox Button_20");
-    frames_(10);
-    // Each purchase through its price prompt. The box answers once it has
-    // closed, so the player waits until the purchase shows or the box is gone.
-    auto buy = [&](const std::string& path, const std::function<bool()>& bought) {
-        if (DebugConsole::isError(tryRun("tap CGetready Panel/ImageView_bg/" + path))) return;
+    // Each purchase asks its price in a box, which answers once it has
+    // closed: the player waits for the purchase to show and the box to go.
+    auto confirm = [&](const std::function<bool()>& bought) {
         frames_(10);
         if (!shown("CPromptBox")) return;  // not sold, or not affordable
         frames_(20);                        // the box flies in
         tryRun("tap CPromptBox Button_20");
         waitFor([&] { return bought() && !shown("CPromptBox"); }, 2);
     };
+    auto buy = [&](const std::string& path, const std::function<bool()>& bought) {
+        if (!DebugConsole::isError(tryRun("tap CGetready Panel/ImageView_bg/" + path))) confirm(bought);
+    };
+    // The tutorial's armour step opens over this screen: its upgrade is taken.
+    const int64_t armourBefore = u.getArmorlevel();
+    if (followGuide()) confirm([&] { return u.getArmorlevel() > armourBefore; });
     if (const int64_t kits = u.getkit(); kits < 2)
         buy("ImageView_03/ImageView_03/Button_01", [&] { return u.getkit() > kits; });
     if (const int64_t grenades = u.getGrenade(); grenades < 2)
