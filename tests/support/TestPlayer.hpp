@@ -2,14 +2,19 @@
 // A player for the whole campaign, for tests: it acts only through the real
 // input paths (the console's taps on widgets, its held touch on the fire
 // button and its aim, which turns the backdrop as a drag would) and reads the
-// field from the console's monster lines and the battle's own objects. It
-// aims for heads, reloads, throws grenades at bosses, uses medkits, claims
-// gifts, and between battles spends on guns, armour and ammunition.
+// field from the console's monster lines and the battle's own objects. From a
+// fresh store it follows the tutorial overlay, touching the centre of its
+// hole whenever it is up. It aims for heads, reloads, throws grenades at
+// bosses, uses medkits, claims gifts, and between battles spends on guns,
+// ammunition, partners and armour.
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/geometry.hpp"
+
+class DlgMercenary;
 class DlgWq;
 
 namespace testPlayer {
@@ -27,6 +32,8 @@ struct LevelResult {
     int kills = 0;
     int gun = 0, gunLevel = 0;  // the gun in hand and its level
     int playerLevel = 0;
+    int partner = 0, partnerLevel = 0;  // the partner taken into the battle (0 none) and its level
+    int armourLevel = 0;
     std::string note;       // why a level was not played through
 };
 
@@ -54,10 +61,12 @@ public:
     // frames(n) steps the game n frames of 1/60 s.
     explicit TestPlayer(std::function<void(int)> frames) : frames_(std::move(frames)) {}
 
-    // Buys and equips the first gun on the weapons screen, as a fresh game must.
-    bool equipFirstGun();
-    // Between battles: upgrades the gun in hand while the purse allows,
-    // keeping enough for ammunition, and buys ammunition when it runs low.
+    // From a fresh store: the tutorial's holes touched from the hub into
+    // the first battle, that battle fought, and back to the hub.
+    LevelResult playTutorial();
+    // Between battles at the hub: guns first (a better gun the level opens,
+    // upgrades of the gun in hand, ammunition), then partners, always
+    // keeping a reserve for ammunition and repairs.
     void spend();
     // Plays one level from the hub to the hub again.
     LevelResult play(int level);
@@ -72,7 +81,16 @@ public:
 
 private:
     bool selectGun(DlgWq& wq, int gun);
+    void spendOnGuns();
+    void spendOnPartners(long long keep);
+    bool showCard(DlgMercenary& m, int partner);
+    // Touches the centre of the tutorial overlay's hole when it is up; whether it did.
+    bool followGuide();
+    // Back at the hub with nothing over it: the overlay followed, what it opened closed.
+    void settleAtHub();
+    void drag(eng::Vec2 from, eng::Vec2 to, int steps);
     void prepare();
+    void record(LevelResult& r);
     bool waitFor(const std::function<bool()>& done, double seconds);
     bool tapWhenShown(const std::string& window, const std::string& widget, double seconds);
     void fight(LevelResult& r);

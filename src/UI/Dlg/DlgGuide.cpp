@@ -10,6 +10,7 @@
 #include "data/data_logPlayerConfigs.hpp"
 #include "data/data_newHandConfig.hpp"
 #include "data/data_newHandStepConfig.hpp"
+#include "data/data_raid_JConfig.hpp"
 #include "engine/action.hpp"
 #include "engine/engine.hpp"
 #include "manager/BattleHud.hpp"
@@ -23,6 +24,8 @@ constexpr int kNudgeTag = 3101;
 constexpr double kPollSeconds = 0.5;
 // The usage-event row of a completed step.
 constexpr int kStepDoneRow = 3;
+// A bonus level's id is its campaign button's plus this.
+constexpr int kBonusOffset = 1000;
 
 // One poll for the whole run, shared by the check, the dialog and the HUD.
 struct GuidePoll : Singleton<GuidePoll> {
@@ -95,8 +98,13 @@ bool DlgGuide::condition(int kind, int arg) {
             GameSenceManager* m = GameSenceManager::current();
             return m && m->inBattle() && GameFireSence::exists() && GameFireSence::instance().m_fubenTime >= arg;
         }
-        case 7:
-            return GameDataManager::instance().getCurrentCheckpoint() == arg;
+        case 7: {
+            // A bonus button leaves its bonus level's id (button + 1000) as the
+            // checkpoint; a step awaiting that button would otherwise never open
+            // and every step after it would wait for ever.
+            const int c = GameDataManager::instance().getCurrentCheckpoint();
+            return c == arg || (c == arg + kBonusOffset && data_raid_JConfigs().find(c));
+        }
         default:
             eng::log("DlgGuide: no condition " + std::to_string(kind));
             return false;

@@ -8,6 +8,7 @@
 
 #include "../HubFixture.hpp"
 #include "BattleAutoplay.hpp"
+#include "GuideHole.hpp"
 #include "GameFireSence.hpp"
 #include "StandInHud.hpp"
 #include "UI/Dlg/DlgGuide.hpp"
@@ -48,21 +49,15 @@ protected:
         return probe.has_window_class(name);
     }
 
-    std::shared_ptr<DlgGuide> guide() { return ui().find_window_as<DlgGuide>("guide"); }
-    bool guideOpen() { return ui().get_win_status("guide"); }
-    std::optional<eng::Rect> hole() {
-        auto g = guide();
-        return g && guideOpen() ? g->hole() : std::nullopt;
-    }
-    static eng::Vec2 centre(const eng::Rect& r) {
-        return {r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2};
-    }
+    std::shared_ptr<DlgGuide> guide() { return guideHole::overlay(); }
+    bool guideOpen() { return guideHole::open(); }
+    std::optional<eng::Rect> hole() { return guideHole::hole(); }
+    static eng::Vec2 centre(const eng::Rect& r) { return guideHole::centre(r); }
     // A tap at the centre of the hole now drawn, then the screens settle.
     void tapHole(double settle = 0.6) {
-        auto h = hole();
-        ASSERT_TRUE(h) << "no hole to tap; step " << step() << " windows " << shownText();
-        const eng::Vec2 c = centre(*h);
-        tap(c.x, c.y);
+        auto at = guideHole::target();
+        ASSERT_TRUE(at) << "no hole to tap; step " << step() << " windows " << shownText();
+        tap(at->x, at->y);
         seconds(settle);
     }
     int64_t step() { return UserManager::instance().getGuideId(); }
