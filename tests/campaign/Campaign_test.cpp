@@ -1,8 +1,7 @@
 // The campaign played by the test player from a fresh store, seed fixed:
 // the tutorial into the first battle, then the levels in map order (a bonus
-// button plays its bonus level), then an endless run, all of it by default (CI); DORI_CAMPAIGN=tenth plays level 1
-// and every tenth, DORI_CAMPAIGN=FIRST-LAST a range, and
-// DORI_CAMPAIGN_CSV=FILE writes the table the balance report reads.
+// button plays its bonus level), then an endless run, all of it by default (CI); DORI_CAMPAIGN=FIRST-LAST plays
+// a range, and DORI_CAMPAIGN_CSV=FILE writes the table the balance report reads.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -24,12 +23,12 @@ protected:
     static std::vector<int> levels() {
         const char* which = std::getenv("DORI_CAMPAIGN");
         const std::string w = which ? which : "";
-        // all by default, "FIRST-LAST", or "tenth": level 1 and every tenth.
+        // All by default, or "FIRST-LAST". Skipping levels would leave the player too poor for the later ones.
         int first = 1, last = 1 << 30;
-        const bool all = w != "tenth", range = std::sscanf(w.c_str(), "%d-%d", &first, &last) == 2;
+        const bool range = std::sscanf(w.c_str(), "%d-%d", &first, &last) == 2;
         std::vector<int> ids;
         for (const RaidConfig& r : data_raidConfigs())
-            if (range ? r.id >= first && r.id <= last : all || r.id == 1 || r.id % 10 == 0) ids.push_back(r.id);
+            if (!range || (r.id >= first && r.id <= last)) ids.push_back(r.id);
         if (!range) ids.push_back(9001);
         return ids;
     }
