@@ -62,12 +62,16 @@ void timeFrames(benchmark::State& state, const std::function<void()>& frame) {
     state.counters["monsters_least"] = least;
     state.counters["monsters_most"] = most;
     state.counters["monsters_at_peak"] = busiest::kPeak;
+    const auto [rss, hwm] = busiest::residentMB();
+    state.counters["rss_MB"] = rss;
+    state.counters["peak_rss_MB"] = hwm;
 }
 
 // Arg 0: no drawing, as the headless program runs; 1: drawn into the recorder.
 void BM_BusiestBattleFrameHeadless(benchmark::State& state) {
     eng::LogCapture quiet;
     const auto dir = bench::tempDir("busiest");
+    busiest::resetPeakResident();
     {
         eng::Engine engine(bench::options(dir));
         eng::HeadlessPlatform host(engine);
@@ -113,9 +117,6 @@ void BM_BusiestBattleFrameInWindow(benchmark::State& state) {
             auto quietFrame = [&] { engine.director().mainLoop(host->frameTime()); };
             if (toPeak(state, *host, quietFrame)) {
                 timeFrames(state, [&] { host->step(); });
-                const auto [rss, hwm] = busiest::residentMB();
-                state.counters["rss_MB"] = rss;
-                state.counters["peak_rss_MB"] = hwm;
                 state.SetLabel("software renderer, X window");
             }
             Dorivuraver::shutdown();
