@@ -124,7 +124,8 @@ void BM_BusiestBattleFrameInWindow(benchmark::State& state) {
     }
     std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_BusiestBattleFrameInWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
+// A second of the battle a run: the window frames are slow enough that more only lengthens the smoke run.
+BENCHMARK(BM_BusiestBattleFrameInWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(60);
 
 // From making the engine and the window to the hub "Menu" on screen: the
 // landing screen, then the main loading screen's bar (one percent a frame)

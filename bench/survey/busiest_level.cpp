@@ -1,10 +1,9 @@
 // busiest_level: which level puts the most monsters on the field at once.
-// Plays every campaign level (but the buttons that open a bonus level), every
-// bonus level and the endless stages once,
-// headless, as the battle benchmarks play (BusiestBattle.hpp), and prints per
-// level the peak of live monsters, the battle frame of that peak and what the
-// level's schedule spawns in all (the count a player who never fires would
-// face); the busiest level last.
+// Plays every campaign level (not the buttons that open a bonus level), every
+// bonus level and the endless stages once, headless, as the battle benchmarks
+// play (BusiestBattle.hpp), and prints per level the peak of live monsters,
+// the battle frame of that peak and what the level's schedule spawns in all
+// (what a player who never fires would face); the busiest level last.
 //
 //   busiest_level [--kind 1|2|3] [--level ID]... [--minutes 10]
 #include <CLI/CLI.hpp>
