@@ -28,13 +28,14 @@
 namespace busiest {
 
 // Found by `busiest_level` (every campaign level, bonus level and endless
-// stage played once this way): campaign level 22 peaks at 53 monsters at
-// once, 95 s into the battle. The runners-up are levels 60 (43), 30 and 57
-// (40); a bonus level peaks at 3 targets, the endless stages at 30.
-inline constexpr int kLevel = 22;
-inline constexpr int kKind = RaidKind::Campaign;
-inline constexpr int kPeak = 53;
-inline constexpr int kPeakFrame = 5700;
+// stage played once this way, each to its end): the endless run (9001, the
+// stage the chapter map opens) peaks at 91 monsters at once, 894 s into its
+// 900 s. The busiest campaign level is 22 (53 at 95 s), then 60 (43), 30
+// and 57 (40); a bonus level peaks at 3 targets.
+inline constexpr int kLevel = 9001;
+inline constexpr int kKind = RaidKind::Endless;
+inline constexpr int kPeak = 91;
+inline constexpr int kPeakFrame = 53640;
 
 // Monsters alive on the field: walkers, throwers, bosses and bonus targets;
 // a thrower's missile is no monster.

@@ -84,8 +84,8 @@ void BM_BusiestBattleFrameHeadless(benchmark::State& state) {
     }
     std::filesystem::remove_all(dir);
 }
-// 600 frames are ten seconds of the battle: the field stays near its peak.
-BENCHMARK(BM_BusiestBattleFrameHeadless)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(600);
+// 300 frames are five seconds of the battle: the field stays near its peak, and the battle ends 7 s after it.
+BENCHMARK(BM_BusiestBattleFrameHeadless)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
 
 #ifdef DORI_HAVE_DESKTOP
 

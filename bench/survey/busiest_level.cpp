@@ -5,7 +5,7 @@
 // the battle frame of that peak and what the level's schedule spawns in all
 // (what a player who never fires would face); the busiest level last.
 //
-//   busiest_level [--kind 1|2|3] [--level ID]... [--minutes 10]
+//   busiest_level [--kind 1|2|3] [--level ID]... [--minutes 20]
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
@@ -78,7 +78,7 @@ std::vector<int> levelsOf(int kind) {
 int main(int argc, char** argv) {
     CLI::App app{"busiest_level: the level with the most monsters on the field at once"};
     std::vector<int> kinds, levels;
-    double minutes = 10;
+    double minutes = 20;
     app.add_option("--kind", kinds, "1 campaign, 2 bonus, 3 endless (default all three)")
         ->check(CLI::IsMember({1, 2, 3}));
     app.add_option("--level", levels, "only these level ids");
