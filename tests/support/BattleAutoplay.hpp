@@ -34,9 +34,9 @@ inline std::optional<eng::Vec2> bodyCentre(const MobileArmature& m) {
     return eng::Vec2(m.m_position.x + c.width / 2 * s, m.m_position.y + c.height / 2 * s);
 }
 
-// One frame's worth of playing: claim a gift, aim at the nearest living monster
-// (the farthest when asked), hold fire, keep the magazine up.
-inline void aimAndHold(StandInHud& hud, bool farthest = false) {
+// Claims a gift and turns the backdrop onto the nearest living monster (the
+// farthest when asked).
+inline void aim(bool farthest = false) {
     if (auto gift = GameUIManager::instance().find_window_as<DlgBuyPro>("buyView"); gift && gift->isOpen())
         gift->pressLeft();
     auto& scene = GameFireSence::instance();
@@ -54,6 +54,11 @@ inline void aimAndHold(StandInHud& hud, bool farthest = false) {
         scene.sence->setPosition(std::clamp(halfW + win.width / 2 - 1.5f * p.x, win.width - halfW, halfW),
                                  std::clamp(halfH + win.height / 2 - 1.5f * p.y, win.height - halfH, halfH));
     }
+}
+
+// One frame's worth of playing: aim, hold fire, keep the magazine up.
+inline void aimAndHold(StandInHud& hud, bool farthest = false) {
+    aim(farthest);
     hud.hold = true;
     if (hud.bullet < 5) hud.bullet = hud.bulletPack;
 }

@@ -203,6 +203,10 @@ private:
 std::unique_ptr<FrameHost> createDesktopHost(Engine& engine, const DesktopOptions& opts) {
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // The software renderer's frames go to the window as they are: by default
+    // SDL presents them through an OpenGL texture, which without a GPU is a
+    // second software pass per frame and some 90 MB of driver memory.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // SDL would fall back to its invisible drivers by itself; those count as
     // no display unless asked for by name (tests do).
     const char* asked = std::getenv("SDL_VIDEODRIVER");

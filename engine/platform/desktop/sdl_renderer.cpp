@@ -25,16 +25,17 @@ struct SdlRenderer::TexData {
     SDL_Texture* tex = nullptr;
     SDL_Texture* grey = nullptr;
     bool greyTried = false;
-    // Software renderer only: the pixels, and copies with a tint and opacity
-    // applied, because its blits with colour or alpha modulation are slow.
-    SDL_Surface* pixels = nullptr;
+    // Software renderer only: the texture is a streaming one whose pixels are
+    // read back for copies with a tint and opacity applied, because its blits
+    // with colour or alpha modulation are slow. (A second copy of every
+    // picture's pixels would cost the battle some 70 MB.)
+    bool readable = false;
     struct Faded {
         SDL_Texture* tex;
         uint64_t lastFrame;
     };
     std::unordered_map<Uint32, Faded> faded;
     ~TexData() {
-        if (pixels) SDL_FreeSurface(pixels);
         if (!life || !life->alive) return;
         if (tex) SDL_DestroyTexture(tex);
         if (grey) SDL_DestroyTexture(grey);
@@ -239,20 +240,30 @@ SDL_Texture* SdlRenderer::fadedTexture(TexData& d, SDL_Color c) {
         it->second.lastFrame = frame_;
         return it->second.tex;
     }
-    SDL_Surface* src = d.pixels;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, src->w, src->h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!s) return nullptr;
+    int w = 0, h = 0;
+    Uint32 format = 0;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_QueryTexture(d.tex, &format, nullptr, &w, &h) != 0 || format != SDL_PIXELFORMAT_ARGB8888 ||
+        SDL_LockTexture(d.tex, nullptr, &pixels, &pitch) != 0)
+        return nullptr;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) {
+        SDL_UnlockTexture(d.tex);
+        return nullptr;
+    }
     const Uint32 ma = c.a, mr = c.r, mg = c.g, mb = c.b;
-    for (int y = 0; y < src->h; ++y) {
-        auto* in = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) + y * src->pitch);
+    for (int y = 0; y < h; ++y) {
+        auto* in = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels) + y * pitch);
         auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
-        for (int x = 0; x < src->w; ++x) {
+        for (int x = 0; x < w; ++x) {
             Uint32 p = in[x];
             Uint32 a = ((p >> 24) * ma + 127) / 255, r = (((p >> 16) & 255) * mr + 127) / 255;
             Uint32 g = (((p >> 8) & 255) * mg + 127) / 255, b = ((p & 255) * mb + 127) / 255;
             out[x] = (a << 24) | (r << 16) | (g << 8) | b;
         }
     }
+    SDL_UnlockTexture(d.tex);
     SDL_Texture* t = upload(s);
     SDL_FreeSurface(s);
     if (!t) return nullptr;
@@ -310,7 +321,7 @@ void SdlRenderer::texturedQuad(SDL_Texture* t, float u0, float v0, float u1, flo
             if (u1 < u0) flip ^= SDL_FLIP_HORIZONTAL;
             if (v1 < v0) flip ^= SDL_FLIP_VERTICAL;
             bool plain = c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
-            if (!plain && from && from->pixels && t == from->tex) {
+            if (!plain && from && from->readable && t == from->tex) {
                 if (SDL_Texture* f = fadedTexture(*from, c)) {
                     t = f;
                     c = SDL_Color{255, 255, 255, 255};
@@ -345,6 +356,22 @@ SDL_Texture* SdlRenderer::upload(SDL_Surface* s) {
     SDL_Texture* t = SDL_CreateTextureFromSurface(r_, conv ? conv : s);
     if (conv) SDL_FreeSurface(conv);
     return t;
+}
+
+SDL_Texture* SdlRenderer::uploadReadable(SDL_Surface* s) {
+    if (!s) return nullptr;
+    SDL_Surface* conv = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!conv) return upload(s);
+    // The software renderer locks a streaming texture in place: its pixels can be read back.
+    SDL_Texture* t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, conv->w, conv->h);
+    if (t && SDL_UpdateTexture(t, nullptr, conv->pixels, conv->pitch) == 0) {
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    } else if (t) {
+        SDL_DestroyTexture(t);
+        t = nullptr;
+    }
+    SDL_FreeSurface(conv);
+    return t ? t : upload(s);
 }
 
 SDL_Surface* SdlRenderer::placeholderSurface(const Texture2D& tex) {
@@ -408,8 +435,8 @@ SdlRenderer::TexData* SdlRenderer::texData(const TexturePtr& tex) {
     nd->life = life_;
     nd->self = nd;
     SDL_Surface* s = loadSurface(*tex);
-    nd->tex = upload(s);
-    if (s && software_) nd->pixels = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    nd->tex = software_ ? uploadReadable(s) : upload(s);
+    nd->readable = software_ && nd->tex;
     if (s) SDL_FreeSurface(s);
     tex->backendData = nd;
     return nd.get();

@@ -92,6 +92,8 @@ private:
     SDL_Texture* targetTexture();
     void releaseTarget(SDL_Texture* t);
     SDL_Texture* currentTarget() const;
+    // Software renderer: a streaming ARGB8888 texture, so that fadedTexture can read its pixels.
+    SDL_Texture* uploadReadable(SDL_Surface* s);
     void bindTarget(SDL_Texture* t);
     void applyClip();
     TextEntry* textTexture(const std::string& text, const std::string& font, int px, int align, int wrapPx, Uint32 rgb);
