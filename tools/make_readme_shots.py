@@ -63,6 +63,7 @@ def fresh_store(data_dir):
 def run_game(program, script, work, xvfb_run=None, timeout=280):
     """Runs the script from a fresh store in WORK (where its screenshots land);
     returns (exit code, output)."""
+    work = os.path.abspath(work)
     data = os.path.join(work, "data")
     fresh_store(data)
     env = dict(os.environ)
@@ -126,17 +127,18 @@ def look(program, prefix, work):
 def with_flash(program, prefix, step, work):
     """STEP with the battle picture taken two frames after its first shot,
     while the muzzle flash is at its brightest."""
-    frames = round(STEP / FRAME)
+    body, length = step.rsplit("wait ", 1)
+    frames = round(float(length) / FRAME)
     path = os.path.join(work, "plan.script")
     with open(path, "w") as f:
-        f.write(prefix + step.rsplit("wait", 1)[0] + "battle\n" + f"wait {FRAME:.10f}\nbattle\n" * frames)
+        f.write(prefix + body + "battle\n" + f"wait {FRAME:.10f}\nbattle\n" * frames)
     code, out = run_game(program, path, work)
     shots = [int(re.search(r" shots (\d+)", l).group(1)) for l in answers(out) if l.startswith("ok battle")][-frames - 1:]
     at = next((i for i in range(1, len(shots)) if shots[i] > shots[i - 1]), 0)
     at = min(at + 2, frames)
     # The field as the console reads it: a headless run of the script reads the same.
-    return step.rsplit("wait", 1)[0] + (f"wait {at * FRAME:.10f}\nscreenshot battle.png\nmonsters\n"
-                                        f"wait {(frames - at) * FRAME:.10f}\n")
+    return body + (f"wait {at * FRAME:.10f}\nscreenshot battle.png\nmonsters\n"
+                   f"wait {(frames - at) * FRAME:.10f}\n")
 
 
 def plan(program, work):
@@ -153,7 +155,8 @@ def plan(program, work):
             break
         # The picture: in a step where a monster fell, the one that began with
         # the most on the field, at the most depths.
-        if kills > kills_before and (best is None or score > best[0]):
+        gift = steps and steps[-1].startswith("tap buyView")
+        if kills > kills_before and not gift and (best is None or score > best[0]):
             best = (score, len(steps) - 1)
         kills_before = kills
         score = (len(field), len({int(y // 60) for _, y, _, _ in field}))
@@ -177,6 +180,11 @@ def plan(program, work):
     steps[best[1]] = with_flash(program, head + "".join(steps[:best[1]]), steps[best[1]], work)
     with open(SCRIPT, "w") as f:
         f.write(head + BEGIN + "\n" + "".join(steps) + END + "\n" + tail)
+    # The whole script, replayed as written, wins too.
+    code, out = run_game(program, SCRIPT, work)
+    ended = [l for l in answers(out) if l.startswith("ok battle over")]
+    if code != 0 or not ended or not ended[-1].endswith("result won"):
+        fail("the planned script does not win its battle when replayed", "\n".join(answers(out)[-20:]))
     print(f"make_readme_shots: planned {len(steps)} steps; the battle picture in step {best[1]} "
           f"({best[0][0]} monsters at {best[0][1]} depths)")
 
@@ -212,7 +220,7 @@ def main():
         fail(f"no program at {program}")
     if not args.xvfb_run:
         fail("xvfb-run is not installed (tools/install-deps.sh installs it)")
-    work = args.work or tempfile.mkdtemp(prefix="readme-shots-")
+    work = os.path.abspath(args.work) if args.work else tempfile.mkdtemp(prefix="readme-shots-")
     os.makedirs(work, exist_ok=True)
     if args.plan:
         plan(program, work)
@@ -230,13 +238,14 @@ def main():
     ended = [l for l in lines if l.startswith("ok battle over")]
     if not ended or not ended[-1].endswith("result won"):
         fail("the battle was not won: " + (ended[-1] if ended else "it never ended"), "\n".join(lines[-20:]))
-    os.makedirs(args.out, exist_ok=True)
+    out_dir = os.path.abspath(args.out)
+    os.makedirs(out_dir, exist_ok=True)
     for f in SHOTS:
         src = os.path.join(work, f)
         if not os.path.exists(src):
             fail(f"the script wrote no {f}", "\n".join(lines[-20:]))
-        size = keep(src, os.path.join(args.out, f))
-        print(f"make_readme_shots: {os.path.join(args.out, f)} ({size} bytes)")
+        size = keep(src, os.path.join(out_dir, f))
+        print(f"make_readme_shots: {os.path.join(out_dir, f)} ({size} bytes)")
     print("make_readme_shots: " + ended[-1][3:])
     if not args.work:
         shutil.rmtree(work)
