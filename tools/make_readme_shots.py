@@ -1,9 +1,9 @@
 #!/usr/bin/python3
 """The README's pictures: the real game in a window under Xvfb, driven from a
 fresh saved game by one console script (tools/readme_shots.script) the way a
-player goes: the hub's chapter map, level 1's briefing and preparation, the
-battle with fire held on the nearest monster's head, and the result screen of
-the win with its rewards counted up.
+player goes: the hub's chapter map, the M92F bought, level 1's briefing and
+preparation, the battle with fire held on the heads of the monsters in front,
+and the result screen of the win with its rewards counted up.
 
   tools/make_readme_shots.py [--program build/src/dorivuraver] [--out docs/readme]
                              [--work DIR] [--plan] [--xvfb-run xvfb-run]
@@ -14,8 +14,9 @@ for), so re-running writes the same files byte for byte.
 
 --plan writes the battle part of the script anew from headless runs of the
 same steps: every step replays the script so far, reads the console's
-`monsters` and `battle` answers and aims at the head of the monster in front;
-the battle picture goes where the field is fullest while a monster falls.
+`monsters` and `battle` answers and aims at the head of the monster in front
+once it has come some way; the battle picture goes where the field is fullest
+while a monster falls, two frames after a shot.
 Run it after a change to the first level, the monsters or the guns."""
 import argparse
 import os
@@ -178,13 +179,15 @@ def plan(program, work):
     if holding:
         steps.append("release\n")
     steps[best[1]] = with_flash(program, head + "".join(steps[:best[1]]), steps[best[1]], work)
-    with open(SCRIPT, "w") as f:
+    planned = os.path.join(work, "planned.script")
+    with open(planned, "w") as f:
         f.write(head + BEGIN + "\n" + "".join(steps) + END + "\n" + tail)
-    # The whole script, replayed as written, wins too.
-    code, out = run_game(program, SCRIPT, work)
+    # The whole script, replayed as written, wins too; only then does it replace the old one.
+    code, out = run_game(program, planned, work)
     ended = [l for l in answers(out) if l.startswith("ok battle over")]
     if code != 0 or not ended or not ended[-1].endswith("result won"):
-        fail("the planned script does not win its battle when replayed", "\n".join(answers(out)[-20:]))
+        fail(f"the planned script {planned} does not win its battle when replayed", "\n".join(answers(out)[-20:]))
+    shutil.copyfile(planned, SCRIPT)
     print(f"make_readme_shots: planned {len(steps)} steps; the battle picture in step {best[1]} "
           f"({best[0][0]} monsters at {best[0][1]} depths)")
 
@@ -210,10 +213,10 @@ def keep(src, dst):
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--program", help="the built game (default: build it)")
-    ap.add_argument("--out", default=os.path.join(ROOT, "docs", "readme"))
+    ap.add_argument("--out", default=os.path.join(ROOT, "docs", "readme"), help="where the pictures go")
     ap.add_argument("--work", help="a scratch folder (default: a temporary one)")
     ap.add_argument("--plan", action="store_true", help="write the script's battle anew first")
-    ap.add_argument("--xvfb-run", default=shutil.which("xvfb-run"))
+    ap.add_argument("--xvfb-run", default=shutil.which("xvfb-run"), help="the X server wrapper")
     args = ap.parse_args()
     program = os.path.abspath(args.program) if args.program else build_program()
     if not os.access(program, os.X_OK):
