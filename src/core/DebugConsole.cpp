@@ -590,6 +590,9 @@ int runScript(eng::FrameHost& host, const std::string& file) {
     }
     DebugConsole::setHost(&host);
     st().owed = 0;
+    // A script's waits count frames; in a window too, a frame that takes the
+    // loader's results waits for them, so a run does the same on a busy machine.
+    eng::engine().steppedTime = true;
     struct Reset {
         ~Reset() { DebugConsole::setHost(nullptr); }
     } reset;
