@@ -491,7 +491,8 @@ def top_bar_pieces():
     save(gold, MENU + "icon_gold.png")
     save(rounded((176, 18), 8, (16, 18, 26), (140, 126, 90), 2, shade=False), MENU + "exp_frame.png")
     save(rounded((168, 10), 5, (90, 200, 250), None, shade=False), MENU + "exp_fill.png")
-    save(rounded((226, 64), 14, (28, 34, 50), (214, 190, 120), 3), MENU + "medal_board.png")
+    # Low enough to leave the prize button below it uncovered.
+    save(rounded((226, 50), 14, (28, 34, 50), (214, 190, 120), 3), MENU + "medal_board.png")
     save(rounded((480, 56), 24, (24, 28, 42), (214, 190, 120), 3), MENU + "caption.png")
     save(rounded((116, 52), 16, (150, 60, 170), (240, 220, 250), 3), MENU + "more_games.png")
     save(rounded((116, 52), 16, (110, 40, 130), (240, 220, 250), 3, shade=False), MENU + "more_games_p.png")
@@ -647,10 +648,10 @@ def menu_layout():
         button("Button_Clear_0_1", MENU + "btn_close.png", (46, 38), MENU + "btn_close_p.png", scale=0.66,
                visible=False),
     ])
-    medal_board = button("Button_01", MENU + "medal_board.png", (1012, 528), children=[
-        image("Image_1", "CUI/game/ImageView/chenjiu/11.png", (42, 32), scale=0.75),
-        image("Image_2", "CUI/game/ImageView/chenjiu/12.png", (113, 32), scale=0.75, visible=False),
-        image("Image_3", "CUI/game/ImageView/chenjiu/13.png", (184, 32), scale=0.75, visible=False),
+    medal_board = button("Button_01", MENU + "medal_board.png", (1012, 538), children=[
+        image("Image_1", "CUI/game/ImageView/chenjiu/11.png", (42, 25), scale=0.6),
+        image("Image_2", "CUI/game/ImageView/chenjiu/12.png", (113, 25), scale=0.6, visible=False),
+        image("Image_3", "CUI/game/ImageView/chenjiu/13.png", (184, 25), scale=0.6, visible=False),
     ])
     caption = image("Image", MENU + "caption.png", (568, 530), children=[
         button("Button_2", MENU + "arrow_left.png", (30, 28), visible=False),
