@@ -1,6 +1,7 @@
 // The hub's settings panel: music and sound effects on and off, more games,
 // and the way out of the program. It slides in from the left over the hub.
 #include "UI/Dlg/DlgMenu.hpp"
+#include "UI/Dlg/ScreenParts.hpp"
 
 #include "core/AudioManager.hpp"
 #include "engine/engine.hpp"
@@ -115,13 +116,7 @@ void DlgMenu::slideSetter(float x, std::function<void()> then) {
 }
 
 void DlgMenu::boxChanged(int box, bool ticked) {
-    if (box == kMusicBox) {
-        user().setBgSongState(!ticked);
-        if (ticked) AudioManager::instance().stopBackgroundMusic();
-        else AudioManager::instance().playBackgroundMusicNoCover(kMusic, true);
-    } else if (box == kEffectsBox) {
-        user().setSoundState(!ticked);
-    }
+    if (box == kMusicBox || box == kEffectsBox) soundBoxChanged(box == kMusicBox, ticked, kMusic);
 }
 
 void DlgMenu::musicAnswer(const std::string& status, const std::string& answer) {

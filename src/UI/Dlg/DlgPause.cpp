@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <optional>
 
+#include "UI/Dlg/ScreenParts.hpp"
 #include "UI/GameUIManager.hpp"
-#include "core/AudioManager.hpp"
 #include "engine/action.hpp"
 #include "engine/engine.hpp"
 #include "manager/GameSenceManager.hpp"
@@ -82,13 +82,7 @@ void DlgPause::setShowUI() { show(); }
 
 void DlgPause::boxChanged(int box, bool ticked) {
     if (!ticked) eng::log("选中");
-    if (box == kMusicBox) {
-        user().setBgSongState(!ticked);
-        if (ticked) AudioManager::instance().stopBackgroundMusic();
-        else AudioManager::instance().playBackgroundMusicNoCover(kBattleMusic, true);
-    } else if (box == kEffectsBox) {
-        user().setSoundState(!ticked);
-    }
+    if (box == kMusicBox || box == kEffectsBox) soundBoxChanged(box == kMusicBox, ticked, kBattleMusic);
 }
 
 void DlgPause::FunButtle04() {

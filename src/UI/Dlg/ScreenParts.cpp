@@ -3,10 +3,22 @@
 #include <algorithm>
 
 #include "GameEngineHelper.hpp"
+#include "core/AudioManager.hpp"
 #include "UI/GameUIManager.hpp"
 #include "data/data_levelConfig.hpp"
 #include "engine/engine.hpp"
 #include "manager/UserManager.hpp"
+
+void soundBoxChanged(bool musicBox, bool ticked, const char* track) {
+    auto& u = UserManager::instance();
+    if (musicBox) {
+        u.setBgSongState(!ticked);
+        if (ticked) AudioManager::instance().stopBackgroundMusic();
+        else AudioManager::instance().playBackgroundMusicNoCover(track, true);
+    } else {
+        u.setSoundState(!ticked);
+    }
+}
 
 void showScreenOrHub(const std::string& window, const std::string& from) {
     auto& ui = GameUIManager::instance();

@@ -1,7 +1,8 @@
 #pragma once
-// Pieces the reward screens share (prize machine, missions, achievements,
-// login reward): the top bar, lookups by a path of direct children, and the
-// claim of a row's reward with its burst of icons.
+// Pieces the screens share: for the reward screens (prize machine, missions,
+// achievements, login reward) the top bar, lookups by a path of direct
+// children and the claim of a row's reward with its burst of icons; for the
+// settings panels the music and effects boxes.
 #include <functional>
 #include <memory>
 #include <string>
@@ -32,6 +33,10 @@ std::shared_ptr<T> childAt(Dlgbase& d, eng::Node* from, const std::string& path)
 // Shows the screen a reward screen leaves to; one this build lacks leaves to
 // the hub instead, so the player is never left without a window.
 void showScreenOrHub(const std::string& window, const std::string& from);
+
+// A settings panel's music box or effects box changed: a ticked box turns its
+// sound off, saved at once; music turned on starts `track` again.
+void soundBoxChanged(bool musicBox, bool ticked, const char* track);
 
 // A vertical list paged by whole rows, with its slider: a drag over `area`
 // marks the drag at its start and on every move, counts the rows the first one
