@@ -14,6 +14,7 @@
 #include "BattleAutoplay.hpp"
 #include "Dorivuraver.hpp"
 #include "engine/host.hpp"
+#include "engine/platform.hpp"
 #include "UI/Dlg/BattleLoader.hpp"
 #include "UI/Dlg/DlgGame.hpp"
 #include "UI/GameUIManager.hpp"
@@ -116,17 +117,10 @@ inline Peak playThrough(const std::function<void()>& frame, int capFrames) {
     return p;
 }
 
-// This process's resident memory in MB: {VmRSS, VmHWM}.
+// This process's resident memory in MB: {now, peak}.
 inline std::pair<double, double> residentMB() {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    double rss = 0, hwm = 0;
-    while (std::getline(in, line)) {
-        auto kb = [&] { return std::stod(line.substr(line.find(':') + 1)) / 1024; };
-        if (line.rfind("VmRSS:", 0) == 0) rss = kb();
-        else if (line.rfind("VmHWM:", 0) == 0) hwm = kb();
-    }
-    return {rss, hwm};
+    const eng::ResidentMemory m = eng::residentMemory();
+    return {double(m.currentKiB) / 1024, double(m.peakKiB) / 1024};
 }
 
 // The peak resident memory starts again from the current one (Linux's clear_refs).

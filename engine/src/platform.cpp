@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
 
 namespace eng {
 
@@ -39,6 +41,17 @@ int Random::randomInt(int lo, int hi) {
 double Random::random01() {
     std::uniform_real_distribution<double> d(0.0, 1.0);
     return d(gen_);
+}
+
+ResidentMemory residentMemory() {
+    ResidentMemory m;
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("VmRSS:", 0) == 0) m.currentKiB = std::atol(line.c_str() + 6);
+        else if (line.rfind("VmHWM:", 0) == 0) m.peakKiB = std::atol(line.c_str() + 6);
+    }
+    return m;
 }
 
 }  // namespace eng

@@ -11,6 +11,7 @@
 #include "engine/engine.hpp"
 #include "engine/files.hpp"
 #include "engine/host.hpp"
+#include "engine/platform.hpp"
 #include "engine/lifetime.hpp"
 
 namespace {
@@ -265,19 +266,10 @@ size_t nodesUnder(const eng::Node& n) {
     return count;
 }
 
-// Resident memory from /proc (0 where there is none).
-long residentKiB() {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
-    return 0;
-}
-
 std::string statsLine() {
     auto* scene = eng::director().getRunningScene();
     return "ok stats nodes " + std::to_string(scene ? nodesUnder(*scene) : 0) + " armatures " +
-           std::to_string(GameWorld::armatures().size()) + " rss " + std::to_string(residentKiB());
+           std::to_string(GameWorld::armatures().size()) + " rss " + std::to_string(eng::residentMemory().currentKiB);
 }
 
 // Every command that answers at once (timed ones with no duration included).

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "EngineFixture.hpp"
+#include "engine/platform.hpp"
 
 using namespace eng;
 
@@ -57,4 +58,11 @@ TEST_F(RealTimeRunTest, ALateFrameIsCaughtUpByAFewStepsAndTheRestIsDropped) {
     double elapsed = wall->t - start;
     EXPECT_GT(elapsed, 1.0 + 9.0 / 60 + 1e-9);
     EXPECT_LT(elapsed, 1.0 + 29.0 / 60 - 1e-9);
+}
+
+TEST(ResidentMemoryTest, ReadsTheProcessesOwnFigures) {
+    // Linux states both; a misread line would leave them at 0.
+    const eng::ResidentMemory m = eng::residentMemory();
+    EXPECT_GT(m.currentKiB, 1000);
+    EXPECT_GE(m.peakKiB, m.currentKiB);
 }

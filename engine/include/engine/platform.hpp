@@ -60,4 +60,12 @@ private:
 // measure work, never for game time.
 double processorSeconds();
 
+// The program's resident memory now and at its peak, in KiB (0 where the
+// system does not say): for debug lines and measurements.
+struct ResidentMemory {
+    long currentKiB = 0;
+    long peakKiB = 0;
+};
+ResidentMemory residentMemory();
+
 }  // namespace eng
