@@ -10,7 +10,7 @@
 #include "data/data_logPlayerConfigs.hpp"
 #include "data/data_newHandConfig.hpp"
 #include "data/data_newHandStepConfig.hpp"
-#include "data/data_raid_JConfig.hpp"
+#include "data/data_raidConfig.hpp"
 #include "engine/action.hpp"
 #include "engine/engine.hpp"
 #include "manager/BattleHud.hpp"
@@ -24,8 +24,6 @@ constexpr int kNudgeTag = 3101;
 constexpr double kPollSeconds = 0.5;
 // The usage-event row of a completed step.
 constexpr int kStepDoneRow = 3;
-// A bonus level's id is its campaign button's plus this.
-constexpr int kBonusOffset = 1000;
 
 // One poll for the whole run, shared by the check, the dialog and the HUD.
 struct GuidePoll : Singleton<GuidePoll> {
@@ -99,11 +97,11 @@ bool DlgGuide::condition(int kind, int arg) {
             return m && m->inBattle() && GameFireSence::exists() && GameFireSence::instance().m_fubenTime >= arg;
         }
         case 7: {
-            // A bonus button leaves its bonus level's id (button + 1000) as the
-            // checkpoint; a step awaiting that button would otherwise never open
-            // and every step after it would wait for ever.
+            // A bonus button leaves its bonus level's id as the checkpoint; a
+            // step awaiting that button would otherwise never open and every
+            // step after it would wait for ever.
             const int c = GameDataManager::instance().getCurrentCheckpoint();
-            return c == arg || (c == arg + kBonusOffset && data_raid_JConfigs().find(c));
+            return c == arg || c == chooseLevel(arg).checkpoint;
         }
         default:
             eng::log("DlgGuide: no condition " + std::to_string(kind));
