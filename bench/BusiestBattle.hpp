@@ -20,6 +20,7 @@
 #include "UI/GameUIManager.hpp"
 #include "core/GameWorld.hpp"
 #include "data/data_gunConfig.hpp"
+#include "data/data_newHandStepConfig.hpp"
 #include "data/data_raidConfig.hpp"
 #include "entity/Projectile.hpp"
 #include "manager/GameDataManager.hpp"
@@ -55,10 +56,15 @@ inline int liveMonsters() {
 inline int briefingGun(const RaidConfig& r) { return findGun(r.weaponId) ? r.weaponId : 1; }
 
 // A fresh game, seed 1, started and stepped until the hub "Menu" is shown.
+// The tutorial counts as done: a player who reaches the busiest battle has
+// long finished it, and its overlay would stay on screen over the battle.
 inline bool toHub(eng::FrameHost& host) {
     Dorivuraver::run(1);
     auto& ui = GameUIManager::instance();
     for (int i = 0; i < 600 && !ui.get_win_status("Menu"); ++i) host.step();
+    const auto& steps = data_newHandStepConfigs();
+    UserManager::instance().setGuideId(steps.empty() ? 1 : steps.back().id + 1);
+    if (ui.get_win_status("guide")) ui.hide_window("guide");
     return ui.get_win_status("Menu");
 }
 
@@ -77,6 +83,7 @@ inline bool enterBattle(int level, int kind, const std::function<void()>& frame)
     gdm.setGameConfigDate(*r, kind);
     gdm.setReadyDate(std::vector<int>(8, 0));
     auto& ui = GameUIManager::instance();
+    ui.hide_window("Menu");  // as the briefing's start does
     if (!BattleLoader::instance().start(kind)) return false;
     for (int i = 0; i < 600 && !(ui.get_win_status("CGame") && GameSenceManager::instance().inBattle()); ++i) frame();
     return ui.get_win_status("CGame") && GameSenceManager::instance().inBattle();

@@ -3,7 +3,7 @@
 // then one game frame timed per iteration: the scene's clock, the battle
 // manager, every monster, the real HUD and the draw.
 //   headless, drawing into the recorder or not drawing:  target ≤ 0.3 ms
-//   in a window under Xvfb on SDL's software renderer:   target ≤ 10 ms,
+//   in a window under Xvfb without a GPU (the engine's rasteriser): target ≤ 10 ms,
 //     with the resident memory of the game in that battle: target ≤ 150 MB
 // And the start of the game in a window up to the hub "Menu": target ≤ 1 s.
 // The window cases skip themselves without a display; the ctest
@@ -28,8 +28,11 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // Plays the busiest battle up to its peak; false (with the reason set) when
-// it could not get there.
-bool toPeak(benchmark::State& state, eng::FrameHost& host, const std::function<void()>& quietFrame) {
+// it could not get there. The last `warmFrames` frames before the peak go
+// through `warmFrame`: a window draws them, so the frames timed find the
+// pictures already read from their files, as they are in a game played all along.
+bool toPeak(benchmark::State& state, eng::FrameHost& host, const std::function<void()>& quietFrame,
+            const std::function<void()>& warmFrame = {}, int warmFrames = 0) {
     if (!busiest::toHub(host)) {
         state.SkipWithError("the hub was not shown");
         return false;
@@ -39,7 +42,8 @@ bool toPeak(benchmark::State& state, eng::FrameHost& host, const std::function<v
         return false;
     }
     // The survey's own play, frame for frame, so the field is the one it found.
-    busiest::playThrough(quietFrame, busiest::kPeakFrame);
+    busiest::playThrough(quietFrame, busiest::kPeakFrame - warmFrames);
+    if (warmFrames > 0) busiest::playThrough(warmFrame, warmFrames);
     if (!busiest::inBattle()) {
         state.SkipWithError("the battle ended before its busiest moment");
         return false;
@@ -115,9 +119,9 @@ void BM_BusiestBattleFrameInWindow(benchmark::State& state) {
         if (auto host = window(state, engine)) {
             // Up to the peak the frames are not drawn, as the window's catch-up frames.
             auto quietFrame = [&] { engine.director().mainLoop(host->frameTime()); };
-            if (toPeak(state, *host, quietFrame)) {
+            if (toPeak(state, *host, quietFrame, [&] { host->step(); }, 30)) {
                 timeFrames(state, [&] { host->step(); });
-                state.SetLabel("software renderer, X window");
+                state.SetLabel("software rasteriser, X window");
             }
             Dorivuraver::shutdown();
         }

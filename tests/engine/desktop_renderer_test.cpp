@@ -1,5 +1,6 @@
-// The desktop renderer drawing into a memory surface through SDL's software
-// renderer: what reaches the pixels for each kind of draw.
+// The desktop renderers drawing into memory: SDL's (through its software
+// renderer into a surface) and the engine's own rasteriser. Both must put the
+// same pictures on the pixels for each kind of draw.
 #ifdef DORI_HAVE_DESKTOP
 #include <SDL.h>
 #include <SDL_image.h>
@@ -9,6 +10,7 @@
 #include <memory>
 
 #include "../../engine/platform/desktop/sdl_renderer.hpp"
+#include "../../engine/platform/desktop/soft_renderer.hpp"
 #include "../../engine/platform/desktop/triangulate.hpp"
 #include "EngineFixture.hpp"
 #include "engine/armature.hpp"
@@ -31,44 +33,60 @@ std::ostream& operator<<(std::ostream& o, const Px& p) {
     return o << "(" << p.r << "," << p.g << "," << p.b << "," << p.a << ")";
 }
 
-// Design 200 x 100 in a 400 x 300 surface: scale 2, bars of 50 px above and below.
-class DesktopRenderer : public ::testing::Test {
+// Design 200 x 100 in a 400 x 300 output: scale 2, bars of 50 px above and below.
+class DesktopRenderer : public ::testing::TestWithParam<std::string> {
 protected:
+    bool soft() const { return GetParam() == "soft"; }
+    eng::desktop::AssetResolver assets() {
+        return [this](const std::string& n) -> std::optional<std::string> {
+            fs::path p = dir.path() / n;
+            if (fs::exists(p)) return p.string();
+            return std::nullopt;
+        };
+    }
     void SetUp() override {
-        surface = SDL_CreateRGBSurfaceWithFormat(0, 400, 300, 32, SDL_PIXELFORMAT_ARGB8888);
-        ASSERT_NE(surface, nullptr);
-        sdl = SDL_CreateSoftwareRenderer(surface);
-        ASSERT_NE(sdl, nullptr);
-        r = std::make_unique<eng::desktop::SdlRenderer>(sdl, eng::Size(200, 100),
-                                                        [this](const std::string& n) -> std::optional<std::string> {
-                                                            fs::path p = dir.path() / n;
-                                                            if (fs::exists(p)) return p.string();
-                                                            return std::nullopt;
-                                                        });
+        if (soft()) {
+            auto s = std::make_unique<eng::desktop::SoftRenderer>(eng::Size(200, 100), assets(), 3);
+            s->setOutputSize(400, 300);
+            softR = s.get();
+            r = std::move(s);
+        } else {
+            surface = SDL_CreateRGBSurfaceWithFormat(0, 400, 300, 32, SDL_PIXELFORMAT_ARGB8888);
+            ASSERT_NE(surface, nullptr);
+            sdl = SDL_CreateSoftwareRenderer(surface);
+            ASSERT_NE(sdl, nullptr);
+            auto s = std::make_unique<eng::desktop::SdlRenderer>(sdl, eng::Size(200, 100), assets());
+            sdlR = s.get();
+            r = std::move(s);
+        }
         r->frameStart(Color4B(0, 0, 255, 255));
     }
     void TearDown() override {
         r.reset();
-        SDL_DestroyRenderer(sdl);
-        SDL_FreeSurface(surface);
+        if (sdl) SDL_DestroyRenderer(sdl);
+        if (surface) SDL_FreeSurface(surface);
     }
 
+    void drawAll() {
+        r->flush();
+        if (sdl) SDL_RenderFlush(sdl);
+    }
+    // The output pixel as it stands (drawAll first).
+    Uint32 raw(int x, int y) const {
+        if (softR) return softR->pixels()[y * softR->pitch() + x];
+        return static_cast<Uint32*>(surface->pixels)[y * (surface->pitch / 4) + x];
+    }
+    static Px unpack(Uint32 v) { return Px{int((v >> 16) & 255), int((v >> 8) & 255), int(v & 255), int(v >> 24)}; }
     // The colour at a design point, after everything queued is drawn.
     Px at(float x, float y) {
-        r->flush();
-        SDL_RenderFlush(sdl);
+        drawAll();
         Vec2 p = r->letterbox().toPixel({x, y});
-        int px = int(p.x), py = int(p.y);
-        px = std::clamp(px, 0, surface->w - 1);
-        py = std::clamp(py, 0, surface->h - 1);
-        Uint32 v = static_cast<Uint32*>(surface->pixels)[py * (surface->pitch / 4) + px];
-        return Px{int((v >> 16) & 255), int((v >> 8) & 255), int(v & 255), int(v >> 24)};
+        int px = std::clamp(int(p.x), 0, 399), py = std::clamp(int(p.y), 0, 299);
+        return unpack(raw(px, py));
     }
     Px pixel(int x, int y) {
-        r->flush();
-        SDL_RenderFlush(sdl);
-        Uint32 v = static_cast<Uint32*>(surface->pixels)[y * (surface->pitch / 4) + x];
-        return Px{int((v >> 16) & 255), int((v >> 8) & 255), int(v & 255), int(v >> 24)};
+        drawAll();
+        return unpack(raw(x, y));
     }
 
     static Quad quad(float x, float y, float w, float h) {
@@ -104,14 +122,20 @@ protected:
     TempDir dir;
     SDL_Surface* surface = nullptr;
     SDL_Renderer* sdl = nullptr;
-    std::unique_ptr<eng::desktop::SdlRenderer> r;
+    std::unique_ptr<eng::desktop::DesktopRenderer> r;
+    eng::desktop::SdlRenderer* sdlR = nullptr;
+    eng::desktop::SoftRenderer* softR = nullptr;
 };
+
+// What only SDL's renderer does (batching into its draw calls), and what only the rasteriser does.
+class SdlDesktopRenderer : public DesktopRenderer {};
+class SoftDesktopRenderer : public DesktopRenderer {};
 
 const Px kBlue{0, 0, 255, 255}, kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlack{0, 0, 0, 255};
 
 }  // namespace
 
-TEST_F(DesktopRenderer, ClearsTheDesignAreaAndLeavesTheBarsBlack) {
+TEST_P(DesktopRenderer, ClearsTheDesignAreaAndLeavesTheBarsBlack) {
     EXPECT_EQ(pixel(200, 150), kBlue);
     EXPECT_EQ(pixel(200, 10), kBlack);
     EXPECT_EQ(pixel(200, 290), kBlack);
@@ -123,7 +147,7 @@ TEST_F(DesktopRenderer, ClearsTheDesignAreaAndLeavesTheBarsBlack) {
 }
 
 // Design y goes up: a point near the design top lands near the window top.
-TEST_F(DesktopRenderer, YUpDesignSpaceLandsRightWayUp) {
+TEST_P(DesktopRenderer, YUpDesignSpaceLandsRightWayUp) {
     r->drawPolygon({{0, 90}, {200, 90}, {200, 100}, {0, 100}}, Color4B(255, 0, 0, 255), 0, {});
     EXPECT_EQ(pixel(200, 55), kRed);    // top of the picture
     EXPECT_EQ(pixel(200, 245), kBlue);  // bottom
@@ -168,7 +192,7 @@ TEST(DesktopTriangulate, TrianglesCoverThePolygonExactly) {
     EXPECT_TRUE(eng::desktop::triangulate({{0, 0}, {1, 1}, {2, 2}}).empty());  // no area
 }
 
-TEST_F(DesktopRenderer, ConcavePolygonFillsOnlyItsOutline) {
+TEST_P(DesktopRenderer, ConcavePolygonFillsOnlyItsOutline) {
     // An arrow pointing up whose notch at the bottom stays empty.
     r->drawPolygon({{20, 10}, {100, 50}, {180, 10}, {100, 90}}, Color4B(255, 0, 0, 255), 0, {});
     EXPECT_EQ(at(100, 70), kRed);
@@ -180,14 +204,14 @@ TEST_F(DesktopRenderer, ConcavePolygonFillsOnlyItsOutline) {
     EXPECT_EQ(at(55, 40), kRed);  // unfilled inside: what was there stays
 }
 
-TEST_F(DesktopRenderer, LinesHaveWidth) {
+TEST_P(DesktopRenderer, LinesHaveWidth) {
     r->drawLine({10, 50}, {190, 50}, Color4B(0, 255, 0, 255), 4);
     EXPECT_EQ(at(100, 50), kGreen);
     EXPECT_EQ(at(100, 51.5f), kGreen);
     EXPECT_EQ(at(100, 55), kBlue);
 }
 
-TEST_F(DesktopRenderer, TexturesLoadFromTheirAssetPathWithTintAndOpacity) {
+TEST_P(DesktopRenderer, TexturesLoadFromTheirAssetPathWithTintAndOpacity) {
     auto tex = image("pics/halves.png", 16, 8, [](int x, int) {
         return x < 8 ? Color4B(255, 0, 0, 255) : Color4B(0, 255, 0, 255);
     });
@@ -212,7 +236,7 @@ TEST_F(DesktopRenderer, TexturesLoadFromTheirAssetPathWithTintAndOpacity) {
     EXPECT_EQ(at(50, 60), kGreen);
 }
 
-TEST_F(DesktopRenderer, BlendFunctionsReachThePixels) {
+TEST_P(DesktopRenderer, BlendFunctionsReachThePixels) {
     auto red = solid("red.png", Color4B(255, 0, 0, 255));
     auto faint = solid("faint.png", Color4B(255, 0, 0, 128));
     r->drawTexture(red, {}, quad(0, 0, 50, 100), Color4B(255, 255, 255, 255), BlendFunc::additive(), false);
@@ -224,14 +248,21 @@ TEST_F(DesktopRenderer, BlendFunctionsReachThePixels) {
     EXPECT_NEAR(mixed.r, 128, 2);
     EXPECT_NEAR(mixed.b, 127, 2);
     EXPECT_EQ(at(125, 50).b, 0);  // copied, blue gone
-    for (auto b : {BlendFunc::alphaPremultiplied(), BlendFunc::alphaNonPremultiplied()})
-        EXPECT_EQ(eng::desktop::SdlRenderer::blendMode(b, true), SDL_BLENDMODE_BLEND);
-    EXPECT_EQ(eng::desktop::SdlRenderer::blendMode(BlendFunc::additive(), false), SDL_BLENDMODE_ADD);
-    BlendFunc odd{BlendFunc::OneMinusDstColor, BlendFunc::One};
-    EXPECT_EQ(eng::desktop::SdlRenderer::blendMode(odd, false), SDL_BLENDMODE_BLEND);  // software: nearest
 }
 
-TEST_F(DesktopRenderer, GreyModeUsesPointFourOfTheSumAndIgnoresTint) {
+TEST(DesktopBlendModes, BlendFunctionsMapToWhatEachRendererCanDo) {
+    using eng::desktop::SoftRenderer;
+    for (auto b : {BlendFunc::alphaPremultiplied(), BlendFunc::alphaNonPremultiplied()}) {
+        EXPECT_EQ(eng::desktop::SdlRenderer::blendMode(b, true), SDL_BLENDMODE_BLEND);
+        EXPECT_EQ(SoftRenderer::modeFor(b), SoftRenderer::Mode::Blend);
+    }
+    EXPECT_EQ(eng::desktop::SdlRenderer::blendMode(BlendFunc::additive(), false), SDL_BLENDMODE_ADD);
+    BlendFunc odd{BlendFunc::OneMinusDstColor, BlendFunc::One};
+    EXPECT_EQ(eng::desktop::SdlRenderer::blendMode(odd, false), SDL_BLENDMODE_BLEND);  // SDL software: nearest
+    EXPECT_EQ(SoftRenderer::modeFor(odd), SoftRenderer::Mode::Custom);  // the rasteriser does any pair
+}
+
+TEST_P(DesktopRenderer, GreyModeUsesPointFourOfTheSumAndIgnoresTint) {
     auto tex = image("grey.png", 4, 1, [](int x, int) {
         const Color4B c[4] = {{255, 255, 255, 255}, {255, 0, 0, 255}, {0, 0, 0, 255}, {0, 0, 255, 0}};
         return c[x];
@@ -250,7 +281,7 @@ TEST_F(DesktopRenderer, GreyModeUsesPointFourOfTheSumAndIgnoresTint) {
     EXPECT_EQ(at(80, 50), (Px{102, 102, 102, 255}));
 }
 
-TEST_F(DesktopRenderer, MissingImageIsAVisiblePlaceholderLoggedOnce) {
+TEST_P(DesktopRenderer, MissingImageIsAVisiblePlaceholderLoggedOnce) {
     eng::LogCapture logs;
     auto gone = std::make_shared<eng::Texture2D>("CUI/nothing_here.png", 64, 64, false);
     for (int i = 0; i < 3; ++i)
@@ -271,7 +302,7 @@ TEST_F(DesktopRenderer, MissingImageIsAVisiblePlaceholderLoggedOnce) {
     EXPECT_EQ(logs.count("other.png"), 0u);
 }
 
-TEST_F(DesktopRenderer, ClipRectsLimitDrawingAndNest) {
+TEST_P(DesktopRenderer, ClipRectsLimitDrawingAndNest) {
     r->pushClipRect(Rect(0, 0, 100, 100));
     r->pushClipRect(Rect(50, 0, 100, 50));  // intersected: x 50..100, y 0..50
     fullLayer(Color4B(255, 0, 0, 255));
@@ -289,7 +320,7 @@ TEST_F(DesktopRenderer, ClipRectsLimitDrawingAndNest) {
     EXPECT_EQ(at(150, 75), kBlack);
 }
 
-TEST_F(DesktopRenderer, StencilShowsContentOnlyInsideOrOutsideTheMask) {
+TEST_P(DesktopRenderer, StencilShowsContentOnlyInsideOrOutsideTheMask) {
     for (bool inverted : {false, true}) {
         SCOPED_TRACE(inverted ? "inverted" : "normal");
         r->frameStart(Color4B(0, 0, 255, 255));
@@ -304,7 +335,7 @@ TEST_F(DesktopRenderer, StencilShowsContentOnlyInsideOrOutsideTheMask) {
     }
 }
 
-TEST_F(DesktopRenderer, StencilAlphaThresholdUsesTheMaskTexture) {
+TEST_P(DesktopRenderer, StencilAlphaThresholdUsesTheMaskTexture) {
     // Left half transparent, right half opaque.
     auto halves = image("mask.png", 8, 8, [](int x, int) {
         return x < 4 ? Color4B(255, 255, 255, 0) : Color4B(255, 255, 255, 255);
@@ -327,7 +358,7 @@ TEST_F(DesktopRenderer, StencilAlphaThresholdUsesTheMaskTexture) {
     }
 }
 
-TEST_F(DesktopRenderer, StencilContentKeepsItsTransparency) {
+TEST_P(DesktopRenderer, StencilContentKeepsItsTransparency) {
     r->beginStencil(false, 1);
     r->drawPolygon({{0, 0}, {200, 0}, {200, 100}, {0, 100}}, Color4B(255, 255, 255, 255), 0, {});
     r->endStencilMask();
@@ -338,7 +369,7 @@ TEST_F(DesktopRenderer, StencilContentKeepsItsTransparency) {
     EXPECT_NEAR(p.b, 127, 3);
 }
 
-TEST_F(DesktopRenderer, NestedStencilsCombine) {
+TEST_P(DesktopRenderer, NestedStencilsCombine) {
     r->beginStencil(false, 1);
     r->drawPolygon({{0, 0}, {100, 0}, {100, 100}, {0, 100}}, Color4B(255, 255, 255, 255), 0, {});
     r->endStencilMask();
@@ -353,19 +384,18 @@ TEST_F(DesktopRenderer, NestedStencilsCombine) {
     EXPECT_EQ(at(150, 50), kBlue); // outside the outer
 }
 
-TEST_F(DesktopRenderer, ChineseTextDrawsInTheNamedFontInsideItsBox) {
+TEST_P(DesktopRenderer, ChineseTextDrawsInTheNamedFontInsideItsBox) {
     eng::LogCapture logs;
     for (int align : {0, 1, 2}) {
         SCOPED_TRACE(align);
         r->frameStart(Color4B(0, 0, 0, 255));
         r->drawText("确定取消", "微软雅黑", 20, quad(0, 30, 200, 40), Color4B(255, 255, 255, 255), align);
-        r->flush();
-        SDL_RenderFlush(sdl);
+        drawAll();
         // The lit columns: where the text went.
         int minX = 400, maxX = -1;
         for (int y = 50; y < 250; ++y)
             for (int x = 0; x < 400; ++x)
-                if ((static_cast<Uint32*>(surface->pixels)[y * (surface->pitch / 4) + x] & 0xFF) > 128) {
+                if ((raw(x, y) & 0xFF) > 128) {
                     minX = std::min(minX, x);
                     maxX = std::max(maxX, x);
                 }
@@ -387,7 +417,7 @@ TEST_F(DesktopRenderer, ChineseTextDrawsInTheNamedFontInsideItsBox) {
 
 // Upright sprites are single blits on the software renderer; turned ones go
 // through triangles, which are batched.
-TEST_F(DesktopRenderer, TurnedSpritesOfOneTextureBatchIntoOneCall) {
+TEST_P(SdlDesktopRenderer, TurnedSpritesOfOneTextureBatchIntoOneCall) {
     auto tex = solid("a.png", Color4B(255, 0, 0, 255));
     auto other = solid("b.png", Color4B(0, 255, 0, 255));
     auto turned = [](float x, float y) { return Quad{{{x, y}, {x + 4, y + 1}, {x + 3, y + 5}, {x - 1, y + 4}}}; };
@@ -396,23 +426,23 @@ TEST_F(DesktopRenderer, TurnedSpritesOfOneTextureBatchIntoOneCall) {
         r->drawTexture(tex, {}, turned(float(i % 200), float(i % 100)), Color4B(255, 255, 255, 200),
                        BlendFunc::alphaNonPremultiplied(), false);
     r->flush();
-    EXPECT_EQ(r->drawCalls(), 1);
+    EXPECT_EQ(sdlR->drawCalls(), 1);
     r->frameStart();
     for (int i = 0; i < 10; ++i)
         r->drawTexture(i % 2 ? tex : other, {}, turned(float(i), 0), Color4B(255, 255, 255, 255),
                        BlendFunc::alphaNonPremultiplied(), false);
     r->flush();
-    EXPECT_EQ(r->drawCalls(), 10);  // draw order wins over batching
+    EXPECT_EQ(sdlR->drawCalls(), 10);  // draw order wins over batching
     r->frameStart();
     for (int i = 0; i < 10; ++i)
         r->drawPolygon({{float(i), 0}, {float(i) + 3, 0}, {float(i), 3}}, Color4B(uint8_t(i * 20), 0, 0, 255), 0, {});
     r->flush();
-    EXPECT_EQ(r->drawCalls(), 1);  // shapes of any colour share a call
+    EXPECT_EQ(sdlR->drawCalls(), 1);  // shapes of any colour share a call
 }
 
 // An armature's bones reach the window as their images, cut from the sheet,
 // hung from their pivots, in z order and tinted.
-TEST_F(DesktopRenderer, ArmatureBonesDrawTheirImagesInZOrder) {
+TEST_P(DesktopRenderer, ArmatureBonesDrawTheirImagesInZOrder) {
     auto sheet = image("armature/sheet.png", 16, 8, [](int x, int) {
         return x < 8 ? Color4B(255, 0, 0, 255) : Color4B(0, 255, 0, 255);
     });
@@ -443,7 +473,7 @@ TEST_F(DesktopRenderer, ArmatureBonesDrawTheirImagesInZOrder) {
     EXPECT_EQ(at(85, 40), kBlack) << "the tint covers every bone";
 }
 
-TEST_F(DesktopRenderer, ScreenshotIsThePictureWithoutTheBars) {
+TEST_P(DesktopRenderer, ScreenshotIsThePictureWithoutTheBars) {
     r->drawPolygon({{0, 0}, {100, 0}, {100, 100}, {0, 100}}, Color4B(255, 0, 0, 255), 0, {});
     fs::path file = dir.path() / "shot.png";
     ASSERT_TRUE(r->saveScreenshot(file.string()));
@@ -458,6 +488,118 @@ TEST_F(DesktopRenderer, ScreenshotIsThePictureWithoutTheBars) {
     SDL_FreeSurface(c);
     SDL_FreeSurface(s);
     EXPECT_FALSE(r->saveScreenshot((dir.path() / "no/such/dir/x.png").string()));
+}
+
+// Triangles of one shape share their edges: a half-transparent layer blends
+// every pixel once, with no seam along its diagonal.
+TEST_P(DesktopRenderer, HalfTransparentShapesBlendEachPixelOnce) {
+    fullLayer(Color4B(255, 0, 0, 128));
+    r->drawPolygon({{20, 10}, {100, 50}, {180, 10}, {100, 90}}, Color4B(0, 255, 0, 100), 0, {});
+    drawAll();
+    const Uint32 layer = raw(2, 52), arrow = raw(200, 100);
+    EXPECT_NE(layer, arrow);
+    for (int y = 50; y < 250; ++y)
+        for (int x = 0; x < 400; ++x) {
+            Uint32 v = raw(x, y);
+            ASSERT_TRUE(v == layer || v == arrow) << "pixel " << x << "," << y << " " << unpack(v);
+        }
+}
+
+// A quad turned a quarter: the texture's top-left lands at the quad's top-left
+// corner. (SDL's software triangles mirror it, one reason the window uses the
+// rasteriser where there is no GPU.)
+TEST_P(SoftDesktopRenderer, TurnedTexturesKeepTheirOrientation) {
+    auto tex = image("corners.png", 8, 8, [](int x, int y) {
+        const Color4B c[2][2] = {{{255, 0, 0, 255}, {0, 255, 0, 255}}, {{255, 255, 255, 255}, {0, 0, 0, 255}}};
+        return c[y / 4][x / 4];
+    });
+    Quad q{{{140, 10}, {140, 90}, {60, 90}, {60, 10}}};  // bottom-left, bottom-right, top-right, top-left
+    r->drawTexture(tex, Rect(0, 0, 8, 8), q, Color4B(255, 255, 255, 255), BlendFunc::alphaNonPremultiplied(), false);
+    EXPECT_EQ(at(70, 20), kRed);
+    EXPECT_EQ(at(70, 80), kGreen);
+    EXPECT_EQ(at(130, 20), (Px{255, 255, 255, 255}));
+    EXPECT_EQ(at(130, 80), kBlack);
+    EXPECT_EQ(at(150, 50), kBlue);
+}
+
+INSTANTIATE_TEST_SUITE_P(Renderers, DesktopRenderer, ::testing::Values("sdl", "soft"),
+                         [](const auto& info) { return info.param; });
+INSTANTIATE_TEST_SUITE_P(Renderers, SdlDesktopRenderer, ::testing::Values("sdl"),
+                         [](const auto& info) { return info.param; });
+INSTANTIATE_TEST_SUITE_P(Renderers, SoftDesktopRenderer, ::testing::Values("soft"),
+                         [](const auto& info) { return info.param; });
+
+// A busy frame of every kind of draw, on the rasteriser with one thread and
+// with several: the bands each thread takes must not show.
+TEST(SoftRenderer, ThreadsDoNotChangeThePicture) {
+    TempDir dir;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 37, 23, 32, SDL_PIXELFORMAT_ARGB8888);
+    for (int y = 0; y < 23; ++y)
+        for (int x = 0; x < 37; ++x)
+            static_cast<Uint32*>(s->pixels)[y * (s->pitch / 4) + x] =
+                (Uint32((x * 7) & 255) << 24) | (Uint32(x * 6) << 16) | (Uint32(y * 11) << 8) | Uint32((x * y) & 255);
+    ASSERT_EQ(IMG_SavePNG(s, (dir.path() / "noise.png").string().c_str()), 0);
+    SDL_FreeSurface(s);
+    auto assets = [&](const std::string& n) -> std::optional<std::string> { return (dir.path() / n).string(); };
+    auto tex = std::make_shared<eng::Texture2D>("noise.png", 37, 23, false);
+    auto draw = [&](int threads) {
+        eng::desktop::SoftRenderer r(eng::Size(320, 200), assets, threads);
+        r.setOutputSize(517, 311);  // bars at the sides, bands that do not divide the height
+        r.frameStart(Color4B(10, 20, 30, 255));
+        const BlendFunc blends[] = {BlendFunc::alphaNonPremultiplied(), BlendFunc::additive(), BlendFunc::disable(),
+                                    BlendFunc{BlendFunc::DstColor, BlendFunc::Zero},
+                                    BlendFunc{BlendFunc::OneMinusDstColor, BlendFunc::One}};
+        for (int i = 0; i < 300; ++i) {
+            float a = float(i) * 0.37f, cx = float((i * 53) % 320), cy = float((i * 29) % 200), e = 10 + float(i % 40);
+            Vec2 u{std::cos(a) * e, std::sin(a) * e}, v{-std::sin(a) * e * 0.6f, std::cos(a) * e * 0.6f};
+            Quad q{{{cx - u.x - v.x, cy - u.y - v.y}, {cx + u.x - v.x, cy + u.y - v.y}, {cx + u.x + v.x, cy + u.y + v.y},
+                    {cx - u.x + v.x, cy - u.y + v.y}}};
+            if (i == 100) r.pushClipRect(Rect(40, 30, 200, 120));
+            if (i == 150) r.popClip();
+            if (i == 200) {
+                r.beginStencil(i % 2 == 0, 0.3f);
+                r.drawTexture(tex, {}, Quad{{{50, 20}, {250, 40}, {230, 180}, {30, 160}}}, Color4B(255, 255, 255, 255),
+                              BlendFunc::alphaNonPremultiplied(), false);
+                r.endStencilMask();
+            }
+            if (i == 260) r.endStencil();
+            r.drawTexture(tex, Rect(2, 1, 30, 20), q, Color4B(uint8_t(i), 255, uint8_t(255 - i % 200), uint8_t(40 + i % 216)),
+                          blends[i % 5], i % 17 == 0);
+            if (i % 25 == 0) r.drawPolygon({{cx, cy}, {cx + e, cy}, {cx + e / 2, cy + e}}, Color4B(200, 100, 0, 90), 1.5f,
+                                           Color4B(0, 0, 0, 200));
+        }
+        r.flush();
+        return std::vector<uint32_t>(r.pixels(), r.pixels() + size_t(r.width()) * size_t(r.height()));
+    };
+    const auto one = draw(1), several = draw(7);
+    ASSERT_EQ(one.size(), several.size());
+    size_t differ = 0;
+    for (size_t i = 0; i < one.size(); ++i) differ += one[i] != several[i];
+    EXPECT_EQ(differ, 0u);
+    size_t lit = 0;
+    for (uint32_t p : one) lit += (p & 0xFFFFFF) != 0x0A141E && (p & 0xFFFFFF) != 0;
+    EXPECT_GT(lit, one.size() / 4) << "the scene was drawn";
+}
+
+// A resized window: the next frame takes the new size and letterboxes into it.
+TEST(SoftRenderer, OutputSizeIsTakenAtTheNextFrame) {
+    eng::desktop::SoftRenderer r(eng::Size(200, 100), {}, 2);
+    r.setOutputSize(400, 300);
+    r.frameStart(Color4B(0, 0, 255, 255));
+    r.flush();
+    EXPECT_EQ(r.width(), 400);
+    EXPECT_EQ(r.pixels()[10 * 400 + 200] & 0xFFFFFF, 0u);        // bar
+    EXPECT_EQ(r.pixels()[150 * 400 + 200] & 0xFFFFFF, 0xFFu);    // design area
+    r.setOutputSize(300, 100);
+    r.frameStart(Color4B(0, 255, 0, 255));
+    r.drawPolygon({{0, 0}, {100, 0}, {100, 100}, {0, 100}}, Color4B(255, 0, 0, 255), 0, {});
+    r.flush();
+    ASSERT_EQ(r.width(), 300);
+    ASSERT_EQ(r.height(), 100);
+    EXPECT_EQ(r.letterbox().scale, 1.0f);
+    EXPECT_EQ(r.pixels()[50 * 300 + 10] & 0xFFFFFF, 0u);          // bar at the left
+    EXPECT_EQ(r.pixels()[50 * 300 + 100] & 0xFFFFFF, 0xFF0000u);  // the shape
+    EXPECT_EQ(r.pixels()[50 * 300 + 200] & 0xFFFFFF, 0x00FF00u);  // cleared
 }
 
 // The engine's textures may outlive the SDL renderer that drew them.
@@ -477,6 +619,14 @@ TEST(DesktopRendererLife, TexturesOutlivingTheRendererAreSafe) {
         SDL_DestroyRenderer(sdl);
         SDL_FreeSurface(s);
         EXPECT_NE(tex->backendData, nullptr);  // stale, and drawn anew by the next renderer
+        // The rasteriser's pictures are plain memory, good for any renderer after it.
+        {
+            eng::desktop::SoftRenderer soft(eng::Size(64, 64), {}, 2);
+            soft.drawTexture(tex, {}, Quad{{{0, 0}, {8, 0}, {8, 8}, {0, 8}}}, Color4B(255, 255, 255, 255),
+                             BlendFunc::alphaNonPremultiplied(), false);
+            soft.flush();
+            EXPECT_NE(soft.pixels()[60 * 64 + 4] & 0xFFFFFF, 0u);
+        }
     }
     tex.reset();  // frees nothing that is gone
 }

@@ -11,6 +11,11 @@
 
 namespace eng {
 
+// What a drawing backend keeps for a texture (its pixels, its GPU copy).
+struct TextureBackend {
+    virtual ~TextureBackend() = default;
+};
+
 class Texture2D {
 public:
     Texture2D(std::string path, int w, int h, bool placeholder)
@@ -22,7 +27,7 @@ public:
     // True when the file was missing or unreadable: drawn as a visible stand-in.
     bool isPlaceholder() const { return placeholder_; }
     // Whatever the drawing backend keeps for this texture.
-    std::shared_ptr<void> backendData;
+    std::shared_ptr<TextureBackend> backendData;
 
 private:
     std::string path_;

@@ -5,10 +5,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "desktop_host.hpp"
 #include "engine/desktop.hpp"
+#include "sdl_renderer.hpp"
+#include "soft_renderer.hpp"
 #include "engine/engine.hpp"
 #include "engine/log.hpp"
 
@@ -57,24 +60,35 @@ namespace {
 
 class DesktopHost : public FrameHost {
 public:
+    // With no SDL renderer the frames are drawn on the CPU into the window's surface.
     DesktopHost(Engine& e, SDL_Window* w, SDL_Renderer* r)
         : engine_(e), window_(w), sdl_(r),
-          renderer_(r, e.director().getWinSize(),
-                    [&e](const std::string& name) -> std::optional<std::string> {
-                        auto p = e.files().fullPath(name);
-                        if (!p) return std::nullopt;
-                        return p->string();
-                    }),
-          touch_([&e](TouchPhase ph, Vec2 p) { e.director().getEventDispatcher().dispatchTouch(ph, 0, p); }) {}
+          touch_([&e](TouchPhase ph, Vec2 p) { e.director().getEventDispatcher().dispatchTouch(ph, 0, p); }) {
+        AssetResolver assets = [&e](const std::string& name) -> std::optional<std::string> {
+            auto p = e.files().fullPath(name);
+            if (!p) return std::nullopt;
+            return p->string();
+        };
+        if (sdl_) {
+            renderer_ = std::make_unique<SdlRenderer>(sdl_, e.director().getWinSize(), assets);
+        } else {
+            auto soft = std::make_unique<SoftRenderer>(e.director().getWinSize(), assets);
+            soft_ = soft.get();
+            renderer_ = std::move(soft);
+        }
+    }
 
     ~DesktopHost() override {
         touch_.cancel();
         // Textures are freed with the SDL renderer; the engine's cache keeps
         // only handles that know the renderer is gone.
-        SDL_DestroyRenderer(sdl_);
+        renderer_.reset();
+        if (sdl_) SDL_DestroyRenderer(sdl_);
         SDL_DestroyWindow(window_);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
+
+    int threads() const { return soft_ ? soft_->threads() : 0; }
 
     double frameTime() const override { return kStep; }
     bool isHeadless() const override { return false; }
@@ -83,7 +97,7 @@ public:
         pollEvents();
         if (done()) return;
         frame(true);
-        SDL_RenderPresent(sdl_);
+        present();
     }
 
     void runFor(double seconds) override { run(int64_t(std::llround(seconds / kStep))); }
@@ -91,12 +105,12 @@ public:
 
     bool saveScreenshot(const std::string& file) override {
         // The back buffer is gone after a present: draw the current state again.
-        renderer_.frameStart();
+        startFrame();
         if (auto* scene = engine_.director().getRunningScene(); scene && scene->isVisible())
-            engine_.director().drawScene(renderer_);
-        renderer_.flush();
-        bool ok = renderer_.saveScreenshot(file);
-        SDL_RenderPresent(sdl_);
+            engine_.director().drawScene(*renderer_);
+        renderer_->flush();
+        bool ok = renderer_->saveScreenshot(file);
+        present();
         if (ok) log(strfmt("screenshot written to %s", file.c_str()));
         return ok;
     }
@@ -107,10 +121,54 @@ private:
 
     bool done() const { return closed_ || engine_.director().isEnded(); }
 
+    void outputSize(int& w, int& h) const {
+        if (sdl_) SDL_GetRendererOutputSize(sdl_, &w, &h);
+        else SDL_GetWindowSizeInPixels(window_, &w, &h);
+    }
+
+    // The rasteriser draws straight into the window's surface where it has
+    // 32-bit pixels (X11's has), so presenting copies nothing more.
+    void startFrame() {
+        if (soft_) {
+            SDL_Surface* ws = SDL_GetWindowSurface(window_);
+            const Uint32 f = ws ? ws->format->format : 0;
+            targeted_ = ws && !SDL_MUSTLOCK(ws) && ws->pitch % 4 == 0 &&
+                        (f == SDL_PIXELFORMAT_ARGB8888 || f == SDL_PIXELFORMAT_RGB888);
+            if (targeted_) {
+                soft_->setTarget(static_cast<uint32_t*>(ws->pixels), ws->w, ws->h, ws->pitch / 4);
+            } else {
+                int w = 1, h = 1;
+                outputSize(w, h);
+                soft_->setTarget(nullptr, 0, 0, 0);
+                soft_->setOutputSize(w, h);
+            }
+        }
+        renderer_->frameStart();
+    }
+
     void frame(bool draw) {
-        if (draw) renderer_.frameStart();
-        engine_.director().mainLoop(kStep, draw ? &renderer_ : nullptr);
-        if (draw) renderer_.flush();
+        if (draw) startFrame();
+        engine_.director().mainLoop(kStep, draw ? renderer_.get() : nullptr);
+        if (draw) renderer_->flush();
+    }
+
+    void present() {
+        if (sdl_) {
+            SDL_RenderPresent(sdl_);
+            return;
+        }
+        if (!targeted_) {
+            SDL_Surface* ws = SDL_GetWindowSurface(window_);
+            if (!ws) return;
+            if (SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(soft_->pixels()),
+                                                                      soft_->width(), soft_->height(), 32,
+                                                                      soft_->pitch() * 4, SDL_PIXELFORMAT_ARGB8888)) {
+                SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_NONE);
+                SDL_BlitSurface(src, nullptr, ws, nullptr);
+                SDL_FreeSurface(src);
+            }
+        }
+        SDL_UpdateWindowSurface(window_);
     }
 
     // Fixed steps against the wall clock; a slow frame is caught up by at
@@ -139,7 +197,7 @@ private:
                 frame(i == n - 1);
                 ++done_steps;
             }
-            SDL_RenderPresent(sdl_);
+            present();
         }
     }
 
@@ -147,7 +205,7 @@ private:
         // Mouse positions are in window points; the output may have more pixels.
         int ww = 1, wh = 1, ow = 1, oh = 1;
         SDL_GetWindowSize(window_, &ww, &wh);
-        SDL_GetRendererOutputSize(sdl_, &ow, &oh);
+        outputSize(ow, oh);
         float sx = ww > 0 ? float(ow) / float(ww) : 1, sy = wh > 0 ? float(oh) / float(wh) : 1;
         Letterbox lb = Letterbox::fit(engine_.director().getWinSize(), ow, oh);
         return lb.toDesign(float(wx) * sx, float(wy) * sy);
@@ -192,7 +250,9 @@ private:
     Engine& engine_;
     SDL_Window* window_;
     SDL_Renderer* sdl_;
-    SdlRenderer renderer_;
+    SoftRenderer* soft_ = nullptr;
+    bool targeted_ = false;
+    std::unique_ptr<DesktopRenderer> renderer_;
     MouseTouch touch_;
     bool closed_ = false;
 };
@@ -246,6 +306,14 @@ std::unique_ptr<FrameHost> createDesktopHost(Engine& engine, const DesktopOption
     SDL_GetRendererInfo(r, &info);
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(r, &ow, &oh);
+    if (info.flags & SDL_RENDERER_SOFTWARE) {
+        // No accelerated drawing: the engine's own rasteriser, on every core,
+        // is several times faster than SDL's software renderer.
+        SDL_DestroyRenderer(r);
+        auto host = std::make_unique<desktop::DesktopHost>(engine, win, nullptr);
+        log(strfmt("desktop: window %dx%d, renderer software (%d threads)", ow, oh, host->threads()));
+        return host;
+    }
     log(strfmt("desktop: window %dx%d, renderer %s", ow, oh, info.name ? info.name : "?"));
     return std::make_unique<desktop::DesktopHost>(engine, win, r);
 }

@@ -19,7 +19,7 @@ struct SdlRenderer::Life {
     bool alive = true;
 };
 
-struct SdlRenderer::TexData {
+struct SdlRenderer::TexData : TextureBackend {
     std::shared_ptr<Life> life;
     std::weak_ptr<TexData> self;
     SDL_Texture* tex = nullptr;
@@ -69,12 +69,6 @@ SDL_Rect unite(const SDL_Rect& a, const SDL_Rect& b) {
     SDL_Rect r;
     SDL_UnionRect(&a, &b, &r);
     return r;
-}
-
-std::string shortName(const std::string& path) {
-    std::filesystem::path p(path);
-    std::string s = p.stem().string();
-    return s.empty() ? path : s;
 }
 
 }  // namespace
@@ -374,62 +368,10 @@ SDL_Texture* SdlRenderer::uploadReadable(SDL_Surface* s) {
     return t ? t : upload(s);
 }
 
-SDL_Surface* SdlRenderer::placeholderSurface(const Texture2D& tex) {
-    int w = tex.width() > 0 ? tex.width() : 64;
-    int h = tex.height() > 0 ? tex.height() : 64;
-    w = std::min(w, 4096);
-    h = std::min(h, 4096);
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!s) return nullptr;
-    Uint32 a = SDL_MapRGBA(s->format, 255, 0, 255, 255), b = SDL_MapRGBA(s->format, 40, 40, 40, 255);
-    Uint32 edge = SDL_MapRGBA(s->format, 255, 255, 255, 255);
-    SDL_LockSurface(s);
-    for (int y = 0; y < h; ++y) {
-        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
-        for (int x = 0; x < w; ++x) {
-            bool border = x == 0 || y == 0 || x == w - 1 || y == h - 1;
-            row[x] = border ? edge : (((x / 8) + (y / 8)) % 2 ? a : b);
-        }
-    }
-    SDL_UnlockSurface(s);
-    if (h >= 12 && w >= 12) {
-        int px = std::clamp(h / 5, 8, 24);
-        if (TTF_Font* f = fonts_.get("", px)) {
-            std::string name = shortName(tex.path());
-            SDL_Surface* t = TTF_RenderUTF8_Blended(f, name.c_str(), SDL_Color{255, 255, 255, 255});
-            SDL_Surface* back = TTF_RenderUTF8_Shaded(f, name.c_str(), SDL_Color{255, 255, 255, 255},
-                                                      SDL_Color{0, 0, 0, 255});
-            if (t && back) {
-                SDL_Rect dst{(w - t->w) / 2, (h - t->h) / 2, t->w, t->h};
-                SDL_FreeSurface(back);
-                back = nullptr;
-                SDL_Rect bg{std::max(dst.x - 2, 1), dst.y, std::min(dst.w + 4, w - 2), dst.h};
-                SDL_FillRect(s, &bg, SDL_MapRGBA(s->format, 0, 0, 0, 255));
-                SDL_BlitSurface(t, nullptr, s, &dst);
-            }
-            if (t) SDL_FreeSurface(t);
-            if (back) SDL_FreeSurface(back);
-        }
-    }
-    return s;
-}
-
-SDL_Surface* SdlRenderer::loadSurface(const Texture2D& tex) {
-    if (!tex.isPlaceholder()) {
-        std::optional<std::string> file = assets_ ? assets_(tex.path()) : std::optional<std::string>(tex.path());
-        if (file) {
-            if (SDL_Surface* s = IMG_Load(file->c_str())) return s;
-            log(strfmt("texture \"%s\" (%s): cannot be read: %s; drawn as a placeholder", tex.path().c_str(),
-                       file->c_str(), IMG_GetError()));
-        } else {
-            log(strfmt("texture \"%s\": file not found; drawn as a placeholder", tex.path().c_str()));
-        }
-    }
-    return placeholderSurface(tex);
-}
+SDL_Surface* SdlRenderer::loadSurface(const Texture2D& tex) { return texturePicture(tex, assets_, fonts_); }
 
 SdlRenderer::TexData* SdlRenderer::texData(const TexturePtr& tex) {
-    auto* d = static_cast<TexData*>(tex->backendData.get());
+    auto* d = dynamic_cast<TexData*>(tex->backendData.get());
     if (d && d->life == life_) return d;
     auto nd = std::make_shared<TexData>();
     nd->life = life_;
@@ -561,8 +503,7 @@ void SdlRenderer::evictTexts() {
 
 SdlRenderer::TextEntry* SdlRenderer::textTexture(const std::string& text, const std::string& font, int px,
                                                  int align, int wrapPx, Uint32 rgb) {
-    std::string key = font + '\x1f' + std::to_string(px) + '\x1f' + std::to_string(align) + '\x1f' +
-                      std::to_string(wrapPx) + '\x1f' + std::to_string(rgb) + '\x1f' + text;
+    std::string key = textKey(text, font, px, align, wrapPx, rgb);
     auto it = texts_.find(key);
     if (it != texts_.end()) {
         it->second.lastFrame = frame_;
@@ -570,43 +511,21 @@ SdlRenderer::TextEntry* SdlRenderer::textTexture(const std::string& text, const 
     }
     TextEntry e;
     e.lastFrame = frame_;
-    if (TTF_Font* f = fonts_.get(font, px)) {
-        TTF_SetFontWrappedAlign(f, align == 1 ? TTF_WRAPPED_ALIGN_CENTER
-                                   : align == 2 ? TTF_WRAPPED_ALIGN_RIGHT
-                                                : TTF_WRAPPED_ALIGN_LEFT);
-        // In its colour: only the opacity is left to modulate.
-        SDL_Color fg{Uint8(rgb >> 16), Uint8(rgb >> 8), Uint8(rgb), 255};
-        SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), fg, Uint32(wrapPx));
-        if (s) {
-            e.w = s->w;
-            e.h = s->h;
-            e.tex = upload(s);
-            SDL_FreeSurface(s);
-        } else if (!loggedTexts_[text]) {
-            loggedTexts_[text] = true;
-            log(strfmt("text \"%s\" in font \"%s\": cannot be drawn: %s", text.c_str(), font.c_str(), TTF_GetError()));
-        }
+    if (SDL_Surface* s = renderText(fonts_, text, font, px, align, wrapPx, rgb)) {
+        e.w = s->w;
+        e.h = s->h;
+        e.tex = upload(s);
+        SDL_FreeSurface(s);
+    } else if (!loggedTexts_[text]) {
+        loggedTexts_[text] = true;
+        log(strfmt("text \"%s\" in font \"%s\": cannot be drawn: %s", text.c_str(), font.c_str(), TTF_GetError()));
     }
     auto& slot = texts_[key] = e;
     return slot.tex ? &slot : nullptr;
 }
 
 Size SdlRenderer::measureText(const std::string& text, const std::string& font, float size) {
-    TTF_Font* f = fonts_.get(font, int(std::lround(size)));
-    if (!f || text.empty()) return {};
-    int w = 0, lines = 0;
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t nl = text.find('\n', start);
-        std::string line = text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
-        int lw = 0, lh = 0;
-        if (!line.empty()) TTF_SizeUTF8(f, line.c_str(), &lw, &lh);
-        w = std::max(w, lw);
-        ++lines;
-        if (nl == std::string::npos) break;
-        start = nl + 1;
-    }
-    return Size(float(w), float(lines * TTF_FontLineSkip(f)));
+    return eng::desktop::measureText(fonts_, text, font, size);
 }
 
 void SdlRenderer::drawText(const std::string& text, const std::string& font, float size, const Quad& box,
@@ -614,27 +533,12 @@ void SdlRenderer::drawText(const std::string& text, const std::string& font, flo
     if (text.empty() || size <= 0 || color.a == 0) return;
     bool mask = !stencils_.empty() && !stencils_.back().contentPhase;
     if (mask) color = Color4B{255, 255, 255, 255};
-    int px = std::max(1, int(std::lround(size * lb_.scale)));
-    Vec2 bl = box.corners[0], br = box.corners[1], tl = box.corners[3];
-    float W = (br - bl).length(), H = (tl - bl).length();
-    Vec2 ux = W > 0 ? (br - bl) * (1 / W) : Vec2(1, 0);
-    Vec2 uy = H > 0 ? (tl - bl) * (1 / H) : Vec2(0, 1);
-    // Wrap only where the box was made for several lines and the text is wider.
-    int wrapPx = 0;
-    if (W > 0) {
-        Size natural = measureText(text, font, size);
-        if (natural.width > W * 1.05f && H >= 1.8f * size) wrapPx = std::max(1, int(W * lb_.scale));
-    }
+    TextLayout layout = layoutText(fonts_, lb_, text, font, size, box);
     Uint32 rgb = (Uint32(color.r) << 16) | (Uint32(color.g) << 8) | color.b;
-    TextEntry* e = textTexture(text, font, px, hAlign, wrapPx, rgb);
+    TextEntry* e = textTexture(text, font, layout.px, hAlign, layout.wrapPx, rgb);
     if (!e) return;
-    float tw = float(e->w) / lb_.scale, th = float(e->h) / lb_.scale;
-    float x0 = hAlign == 1 ? (W - tw) / 2 : hAlign == 2 ? W - tw : 0;
-    float y0 = (H - th) / 2;
-    Vec2 c[4] = {bl + ux * x0 + uy * y0, bl + ux * (x0 + tw) + uy * y0, bl + ux * (x0 + tw) + uy * (y0 + th),
-                 bl + ux * x0 + uy * (y0 + th)};
     Vec2 q[4];
-    for (int i = 0; i < 4; ++i) q[i] = lb_.toPixel(c[i]);
+    placeText(lb_, box, hAlign, e->w, e->h, q);
     texturedQuad(e->tex, 0, 0, 1, 1, q, SDL_Color{255, 255, 255, color.a}, SDL_BLENDMODE_BLEND);
 }
 
@@ -802,16 +706,6 @@ SDL_Surface* SdlRenderer::captureViewport() {
     return s;
 }
 
-bool SdlRenderer::saveScreenshot(const std::string& file) {
-    SDL_Surface* s = captureViewport();
-    if (!s) {
-        log(strfmt("screenshot %s: cannot read the frame: %s", file.c_str(), SDL_GetError()));
-        return false;
-    }
-    bool ok = IMG_SavePNG(s, file.c_str()) == 0;
-    if (!ok) log(strfmt("screenshot %s: cannot write: %s", file.c_str(), IMG_GetError()));
-    SDL_FreeSurface(s);
-    return ok;
-}
+bool SdlRenderer::saveScreenshot(const std::string& file) { return writeScreenshot(*this, file); }
 
 }  // namespace eng::desktop

@@ -9,13 +9,11 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/render.hpp"
-#include "fonts.hpp"
-#include "letterbox.hpp"
+#include "draw_common.hpp"
 
 namespace eng::desktop {
 
-class SdlRenderer : public Renderer {
+class SdlRenderer : public DesktopRenderer {
 public:
     // The renderer is borrowed; it must outlive this object.
     SdlRenderer(SDL_Renderer* r, Size design, AssetResolver assets);
@@ -24,12 +22,11 @@ public:
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
     // Starts a frame: takes the output size, clears the bars and the design area.
-    void frameStart(Color4B clear = {0, 0, 0, 255});
+    void frameStart(Color4B clear = {0, 0, 0, 255}) override;
     // Flushes everything queued (the caller presents).
-    void flush();
+    void flush() override;
 
     void beginFrame(Color4B clear) override;
-    void endFrame() override { flush(); }
     void drawTexture(const TexturePtr& tex, const Rect& src, const Quad& dst, Color4B tint, BlendFunc blend,
                      bool grey) override;
     void drawPolygon(const std::vector<Vec2>& points, Color4B fill, float borderWidth, Color4B border) override;
@@ -42,13 +39,13 @@ public:
     void endStencilMask() override;
     void endStencil() override;
 
-    const Letterbox& letterbox() const { return lb_; }
+    const Letterbox& letterbox() const override { return lb_; }
     // Size in design points of a text as drawText would lay it out on one line
     // per newline.
-    Size measureText(const std::string& text, const std::string& font, float size);
+    Size measureText(const std::string& text, const std::string& font, float size) override;
     // The design area of the current output as RGBA rows (top row first).
-    SDL_Surface* captureViewport();
-    bool saveScreenshot(const std::string& file);
+    SDL_Surface* captureViewport() override;
+    bool saveScreenshot(const std::string& file) override;
 
     // SDL_RenderGeometry calls made since the last frameStart.
     int drawCalls() const { return drawCalls_; }
@@ -77,7 +74,6 @@ private:
 
     TexData* texData(const TexturePtr& tex);
     SDL_Surface* loadSurface(const Texture2D& tex);
-    SDL_Surface* placeholderSurface(const Texture2D& tex);
     SDL_Texture* upload(SDL_Surface* s);
     void submit(SDL_Texture* tex, SDL_BlendMode blend, const SDL_Vertex* v, int nv, const int* idx, int ni);
     // A texture region (normalised u0,v0 top-left .. u1,v1) onto four output

@@ -1,0 +1,795 @@
+#include "soft_renderer.hpp"
+
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "engine/log.hpp"
+#include "triangulate.hpp"
+
+namespace eng::desktop {
+
+// A picture's pixels, straight alpha, 0xAARRGGBB, rows top first. Plain
+// memory: any soft renderer may draw it, and it may outlive them all.
+struct SoftRenderer::Picture : TextureBackend {
+    std::vector<uint32_t> px;
+    int w = 0, h = 0;
+};
+
+namespace {
+constexpr int kBandRows = 8;
+
+using Mode = SoftRenderer::Mode;
+using Cmd = SoftRenderer::Cmd;
+
+__attribute__((always_inline)) inline uint32_t mul255(uint32_t x, uint32_t y) { return ((x * y + 128) * 257) >> 16; }
+
+// dst = src * a + dst * (1 - a) on the three colour channels, exact to rounding.
+__attribute__((always_inline)) inline uint32_t blendOver(uint32_t d, uint32_t s, uint32_t a) {
+    const uint32_t ia = 255 - a;
+    uint32_t rb = (s & 0xFF00FFu) * a + (d & 0xFF00FFu) * ia + 0x800080u;
+    rb = ((rb + ((rb >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
+    uint32_t g = (s & 0xFF00u) * a + (d & 0xFF00u) * ia + 0x8000u;
+    g = ((g + ((g >> 8) & 0xFF00u)) >> 8) & 0xFF00u;
+    return 0xFF000000u | rb | g;
+}
+
+inline uint32_t channel(uint32_t p, int shift) { return (p >> shift) & 255u; }
+inline uint32_t pack(uint32_t r, uint32_t g, uint32_t b) { return 0xFF000000u | (r << 16) | (g << 8) | b; }
+
+uint32_t factorOf(BlendFunc::Factor f, uint32_t sc, uint32_t sa, uint32_t dc) {
+    switch (f) {
+        case BlendFunc::Zero: return 0;
+        case BlendFunc::One: return 255;
+        case BlendFunc::SrcAlpha: return sa;
+        case BlendFunc::OneMinusSrcAlpha: return 255 - sa;
+        case BlendFunc::DstColor: return dc;
+        case BlendFunc::OneMinusSrcColor: return 255 - sc;
+        case BlendFunc::DstAlpha: return 255;  // the frame is opaque
+        case BlendFunc::OneMinusDstAlpha: return 0;
+        case BlendFunc::SrcColor: return sc;
+        case BlendFunc::OneMinusDstColor: return 255 - dc;
+    }
+    return 255;
+}
+
+}  // namespace
+
+struct SoftRenderer::Cmd {
+    enum Op : uint8_t { Draw, StencilBegin, StencilContent, StencilEnd } op = Draw;
+    Mode mode = Mode::Blend;
+    bool textured = false, grey = false, maskAll = false, inverted = false;
+    uint8_t tint = 0;  // 0 none, 1 opacity only, 2 colour and opacity
+    int limit = 0;     // stencil: mask texels count above this alpha
+    BlendFunc custom;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // bounds within the clip, exclusive ends
+    int n = 0;
+    float A[4]{}, B[4]{}, C[4]{};  // inside where A x + B y + C >= 0 at pixel centres
+    float u0 = 0, ux = 0, uy = 0, v0 = 0, vx = 0, vy = 0;
+    float fx0 = 0, fy0 = 0, fx1 = 0, fy1 = 0;  // texel clamp
+    const Picture* pic = nullptr;
+    uint32_t color = 0xFFFFFFFFu;
+};
+
+namespace {
+
+// The columns [xs, xe) of row centre yc inside every edge. Shared edges of
+// two shapes give each pixel to exactly one: left edges include, right edges
+// do not, and a horizontal edge belongs to the shape below or above by sign.
+inline bool spanOf(const Cmd& c, float yc, int& xs, int& xe) {
+    float lo = float(c.x0), hi = float(c.x1) + 0.5f;
+    for (int i = 0; i < c.n; ++i) {
+        const float a = c.A[i], k = c.B[i] * yc + c.C[i];
+        if (a > 0) {
+            lo = std::max(lo, -k / a);
+        } else if (a < 0) {
+            hi = std::min(hi, -k / a);
+        } else if (k < 0 || (k == 0 && c.B[i] <= 0)) {
+            return false;
+        }
+    }
+    if (!(lo < hi)) return false;
+    xs = std::max(c.x0, int(std::ceil(lo - 0.5f)));
+    xe = std::min(c.x1, int(std::ceil(hi - 0.5f)));
+    return xs < xe;
+}
+
+template <Mode M>
+__attribute__((always_inline)) inline uint32_t combine(uint32_t d, uint32_t s, uint32_t a, const Cmd& c) {
+    if constexpr (M == Mode::Blend) {
+        if (a == 255) return s | 0xFF000000u;
+        return blendOver(d, s, a);
+    } else if constexpr (M == Mode::Add) {
+        uint32_t r = std::min(255u, channel(d, 16) + mul255(channel(s, 16), a));
+        uint32_t g = std::min(255u, channel(d, 8) + mul255(channel(s, 8), a));
+        uint32_t b = std::min(255u, channel(d, 0) + mul255(channel(s, 0), a));
+        return pack(r, g, b);
+    } else if constexpr (M == Mode::Copy) {
+        return s | 0xFF000000u;
+    } else if constexpr (M == Mode::Mod) {
+        return pack(mul255(channel(d, 16), channel(s, 16)), mul255(channel(d, 8), channel(s, 8)),
+                    mul255(channel(d, 0), channel(s, 0)));
+    } else if constexpr (M == Mode::Mul) {
+        auto ch = [&](int sh) {
+            uint32_t dc = channel(d, sh), sc = channel(s, sh);
+            return std::min(255u, mul255(sc, dc) + mul255(dc, 255 - a));
+        };
+        return pack(ch(16), ch(8), ch(0));
+    } else {
+        auto ch = [&](int sh) {
+            uint32_t dc = channel(d, sh), sc = channel(s, sh);
+            uint32_t v = mul255(sc, factorOf(c.custom.src, sc, a, dc)) + mul255(dc, factorOf(c.custom.dst, sc, a, dc));
+            return std::min(255u, v);
+        };
+        return pack(ch(16), ch(8), ch(0));
+    }
+}
+
+// One texel through grey, tint and opacity onto the frame.
+template <Mode M, int T, bool G>
+__attribute__((always_inline)) inline void shade(uint32_t& d, uint32_t s, const Cmd& c) {
+    uint32_t a = s >> 24;
+    if constexpr (G) {
+        uint32_t sum = channel(s, 16) + channel(s, 8) + channel(s, 0);
+        uint32_t g = std::min(255u, (sum * 2 + 2) / 5);  // 0.4 x (r+g+b)
+        s = (s & 0xFF000000u) | (g * 0x010101u);
+    }
+    if constexpr (T >= 1) a = mul255(a, c.color >> 24);
+    if constexpr (T == 2)
+        s = (mul255(channel(s, 16), channel(c.color, 16)) << 16) | (mul255(channel(s, 8), channel(c.color, 8)) << 8) |
+            mul255(channel(s, 0), channel(c.color, 0));
+    if constexpr (M != Mode::Copy && M != Mode::Mod && M != Mode::Mul)
+        if (a == 0) return;
+    d = combine<M>(d, s, a, c);
+}
+
+using SpanFn = void (*)(const Cmd&, uint32_t*, const uint8_t*, int, int, float);
+
+// Texel coordinates in 32.32 fixed point: stepping a span adds, and the error
+// over a whole row stays far below a texel.
+inline int64_t fixed(float v) { return int64_t(double(v) * 4294967296.0); }
+
+template <Mode M, int T, bool G, bool S>
+void texSpan(const Cmd& c, uint32_t* row, const uint8_t* gate, int xs, int xe, float yc) {
+    const uint32_t* px = c.pic->px.data();
+    const size_t pw = size_t(c.pic->w);
+    const float xc = float(xs) + 0.5f;
+    const float ub = c.u0 + c.ux * xc + c.uy * yc, vb = c.v0 + c.vx * xc + c.vy * yc;
+    const float last = float(xe - 1 - xs);
+    const float ue = ub + c.ux * last, ve = vb + c.vx * last;
+    auto inside = [](float a, float lo, float hi) { return a >= lo && a <= hi; };
+    // A span whose ends sample inside the picture samples inside all along.
+    if (inside(ub, c.fx0, c.fx1) && inside(ue, c.fx0, c.fx1) && inside(vb, c.fy0, c.fy1) &&
+        inside(ve, c.fy0, c.fy1)) {
+        int64_t U = fixed(ub);
+        const int64_t dU = fixed(c.ux);
+        if (c.vx == 0) {
+            const uint32_t* trow = px + size_t(vb) * pw;
+            for (int x = xs; x < xe; ++x, U += dU) {
+                if constexpr (S)
+                    if (!gate[x]) continue;
+                shade<M, T, G>(row[x], trow[size_t(U >> 32)], c);
+            }
+            return;
+        }
+        int64_t V = fixed(vb);
+        const int64_t dV = fixed(c.vx);
+        for (int x = xs; x < xe; ++x, U += dU, V += dV) {
+            if constexpr (S)
+                if (!gate[x]) continue;
+            shade<M, T, G>(row[x], px[size_t(V >> 32) * pw + size_t(U >> 32)], c);
+        }
+        return;
+    }
+    for (int x = xs; x < xe; ++x) {
+        if constexpr (S)
+            if (!gate[x]) continue;
+        const float i = float(x - xs);
+        const int iu = int(std::clamp(ub + c.ux * i, c.fx0, c.fx1));
+        const int iv = int(std::clamp(vb + c.vx * i, c.fy0, c.fy1));
+        shade<M, T, G>(row[x], px[size_t(iv) * pw + size_t(iu)], c);
+    }
+}
+
+template <Mode M, bool S>
+void solidSpan(const Cmd& c, uint32_t* row, const uint8_t* gate, int xs, int xe, float) {
+    const uint32_t s = c.color, a = s >> 24;
+    if (!S && (M == Mode::Copy || a == 255)) {
+        std::fill(row + xs, row + xe, s | 0xFF000000u);
+        return;
+    }
+    if (a == 0 && M == Mode::Blend) return;
+    for (int x = xs; x < xe; ++x) {
+        if constexpr (S)
+            if (!gate[x]) continue;
+        row[x] = combine<M>(row[x], s, a, c);
+    }
+}
+
+template <Mode M, int T, bool G>
+constexpr SpanFn texFor(bool stencil) {
+    return stencil ? &texSpan<M, T, G, true> : &texSpan<M, T, G, false>;
+}
+
+template <Mode M>
+SpanFn texByTint(int tint, bool grey, bool stencil) {
+    if (grey) return texFor<M, 0, true>(stencil);
+    switch (tint) {
+        case 0: return texFor<M, 0, false>(stencil);
+        case 1: return texFor<M, 1, false>(stencil);
+        default: return texFor<M, 2, false>(stencil);
+    }
+}
+
+SpanFn spanFor(const Cmd& c, bool stencil) {
+    if (!c.textured) {
+        switch (c.mode) {
+            case Mode::Copy: return stencil ? &solidSpan<Mode::Copy, true> : &solidSpan<Mode::Copy, false>;
+            default: return stencil ? &solidSpan<Mode::Blend, true> : &solidSpan<Mode::Blend, false>;
+        }
+    }
+    switch (c.mode) {
+        case Mode::Blend: return texByTint<Mode::Blend>(c.tint, c.grey, stencil);
+        case Mode::Add: return texByTint<Mode::Add>(c.tint, c.grey, stencil);
+        case Mode::Copy: return texByTint<Mode::Copy>(c.tint, c.grey, stencil);
+        case Mode::Mod: return texByTint<Mode::Mod>(c.tint, c.grey, stencil);
+        case Mode::Mul: return texByTint<Mode::Mul>(c.tint, c.grey, stencil);
+        case Mode::Custom: return texByTint<Mode::Custom>(c.tint, c.grey, stencil);
+    }
+    return texByTint<Mode::Blend>(c.tint, c.grey, stencil);
+}
+
+// A stencil's mask: where the draw covers (and the stencils around it pass).
+void maskSpan(const Cmd& c, uint8_t* mask, const uint8_t* gate, int xs, int xe, float yc, bool maskAll, int limit) {
+    const bool test = c.textured && !maskAll;
+    const float xc = float(xs) + 0.5f;
+    const float ub = c.u0 + c.ux * xc + c.uy * yc, vb = c.v0 + c.vx * xc + c.vy * yc;
+    for (int x = xs; x < xe; ++x) {
+        if (gate && !gate[x]) continue;
+        if (test) {
+            const float i = float(x - xs);
+            const int iu = int(std::clamp(ub + c.ux * i, c.fx0, c.fx1));
+            const int iv = int(std::clamp(vb + c.vx * i, c.fy0, c.fy1));
+            if (int(c.pic->px[size_t(iv) * size_t(c.pic->w) + size_t(iu)] >> 24) <= limit) continue;
+        }
+        mask[x] = 1;
+    }
+}
+
+}  // namespace
+
+struct SoftRenderer::Band {
+    int y0 = 0, y1 = 0;
+    std::vector<uint32_t> cmds;
+    struct Level {
+        std::vector<uint8_t> buf;  // mask, then (content phase) where content shows
+        bool content = false, inverted = false, maskAll = false;
+        int limit = 0;
+    };
+    std::vector<Level> levels;
+    int depth = 0;
+
+    uint8_t* levelRow(int level, int y, int w) { return levels[size_t(level)].buf.data() + size_t(y - y0) * size_t(w); }
+    void reset() {
+        for (int i = 0; i < depth; ++i) std::fill(levels[size_t(i)].buf.begin(), levels[size_t(i)].buf.end(), 0);
+        depth = 0;
+    }
+};
+
+SoftRenderer::Mode SoftRenderer::modeFor(BlendFunc b) {
+    using F = BlendFunc;
+    // Textures hold straight (not premultiplied) alpha, so both alpha forms
+    // look the same here.
+    if (b.dst == F::OneMinusSrcAlpha && (b.src == F::SrcAlpha || b.src == F::One)) return Mode::Blend;
+    if (b.dst == F::One && (b.src == F::SrcAlpha || b.src == F::One)) return Mode::Add;
+    if (b.src == F::One && b.dst == F::Zero) return Mode::Copy;
+    if ((b.src == F::DstColor && b.dst == F::Zero) || (b.src == F::Zero && b.dst == F::SrcColor)) return Mode::Mod;
+    if (b.src == F::DstColor && b.dst == F::OneMinusSrcAlpha) return Mode::Mul;
+    return Mode::Custom;
+}
+
+SoftRenderer::SoftRenderer(Size design, AssetResolver assets, int threads)
+    : design_(design), assets_(assets), fonts_(assets) {
+    if (TTF_Init() != 0) log(strfmt("desktop: text drawing unavailable: %s", TTF_GetError()));
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    if (threads <= 0) threads = int(std::clamp(std::thread::hardware_concurrency(), 1u, 16u));
+    for (int i = 1; i < threads; ++i) workers_.emplace_back([this] { workerLoop(); });
+    setOutputSize(int(design.width), int(design.height));
+    frameStart();
+}
+
+SoftRenderer::~SoftRenderer() {
+    {
+        std::lock_guard<std::mutex> l(mu_);
+        quit_ = true;
+    }
+    wake_.notify_all();
+    for (auto& t : workers_) t.join();
+    texts_.clear();
+    fonts_.clear();
+    TTF_Quit();
+}
+
+void SoftRenderer::setOutputSize(int w, int h) {
+    nextW_ = std::max(w, 1);
+    nextH_ = std::max(h, 1);
+}
+
+void SoftRenderer::setTarget(uint32_t* pixels, int w, int h, int pitch) {
+    nextTarget_ = pixels && w > 0 && h > 0 && pitch >= w ? pixels : nullptr;
+    if (!nextTarget_) return;
+    setOutputSize(w, h);
+    nextPitch_ = pitch;
+}
+
+// --- frame --------------------------------------------------------------------
+
+void SoftRenderer::frameStart(Color4B clear) {
+    ++frameNo_;
+    cmds_.clear();
+    keep_.clear();
+    clips_.clear();
+    clipRects_.clear();
+    stencilPhases_.clear();
+    drawn_ = false;
+    const bool resized = nextW_ != outW_ || nextH_ != outH_ || bands_.empty();
+    outW_ = nextW_;
+    outH_ = nextH_;
+    if (nextTarget_) {
+        frame_.clear();
+        frame_.shrink_to_fit();
+        fb_ = nextTarget_;
+        fbPitch_ = size_t(nextPitch_);
+    } else {
+        if (frame_.size() != size_t(outW_) * size_t(outH_)) frame_.assign(size_t(outW_) * size_t(outH_), 0xFF000000u);
+        fb_ = frame_.data();
+        fbPitch_ = size_t(outW_);
+    }
+    if (resized) {
+        bands_.clear();
+        for (int y = 0; y < outH_; y += kBandRows) {
+            auto b = std::make_unique<Band>();
+            b->y0 = y;
+            b->y1 = std::min(outH_, y + kBandRows);
+            bands_.push_back(std::move(b));
+        }
+    }
+    for (auto& b : bands_) b->reset();
+    lb_ = Letterbox::fit(design_, outW_, outH_);
+    int x, y, w, h;
+    lb_.viewport(x, y, w, h);
+    clipRects_.push_back(SDL_Rect{x, y, w, h});
+    bool bars = x > 0 || y > 0 || w < outW_ || h < outH_;
+    // The whole output (bars black), then the design area in the clear colour.
+    Cmd all;
+    all.mode = Mode::Copy;
+    all.color = 0xFF000000u;
+    all.x1 = outW_;
+    all.y1 = outH_;
+    if (bars) cmds_.push_back(all);
+    Cmd area = all;
+    area.x0 = std::max(x, 0);
+    area.y0 = std::max(y, 0);
+    area.x1 = std::min(x + w, outW_);
+    area.y1 = std::min(y + h, outH_);
+    area.color = 0xFF000000u | (Uint32(clear.r) << 16) | (Uint32(clear.g) << 8) | clear.b;
+    cmds_.push_back(area);
+    evictTexts();
+}
+
+void SoftRenderer::beginFrame(Color4B clear) {
+    if (drawn_ || cmds_.empty()) return;  // drawing has begun: too late to clear
+    cmds_.back().color = 0xFF000000u | (Uint32(clear.r) << 16) | (Uint32(clear.g) << 8) | clear.b;
+}
+
+void SoftRenderer::record(Cmd&& c) {
+    drawn_ = true;
+    cmds_.push_back(std::move(c));
+}
+
+void SoftRenderer::flush() {
+    if (cmds_.empty()) return;
+    for (auto& b : bands_) b->cmds.clear();
+    for (size_t i = 0; i < cmds_.size(); ++i) {
+        const Cmd& c = cmds_[i];
+        if (c.op != Cmd::Draw) {
+            for (auto& b : bands_) b->cmds.push_back(uint32_t(i));
+            continue;
+        }
+        if (c.y1 <= c.y0 || c.x1 <= c.x0) continue;
+        const int first = c.y0 / kBandRows, last = std::min(int(bands_.size()) - 1, (c.y1 - 1) / kBandRows);
+        for (int k = first; k <= last; ++k) bands_[size_t(k)]->cmds.push_back(uint32_t(i));
+    }
+    nextBand_.store(0);
+    if (!workers_.empty()) {
+        {
+            std::lock_guard<std::mutex> l(mu_);
+            ++job_;
+            busy_ = int(workers_.size());
+        }
+        wake_.notify_all();
+    }
+    for (int i; (i = nextBand_.fetch_add(1)) < int(bands_.size());) rasterBand(*bands_[size_t(i)]);
+    if (!workers_.empty()) {
+        std::unique_lock<std::mutex> l(mu_);
+        doneCv_.wait(l, [this] { return busy_ == 0; });
+    }
+    cmds_.clear();
+    keep_.clear();
+}
+
+void SoftRenderer::workerLoop() {
+    uint64_t seen = 0;
+    for (;;) {
+        {
+            std::unique_lock<std::mutex> l(mu_);
+            wake_.wait(l, [&] { return quit_ || job_ != seen; });
+            if (quit_) return;
+            seen = job_;
+        }
+        for (int i; (i = nextBand_.fetch_add(1)) < int(bands_.size());) rasterBand(*bands_[size_t(i)]);
+        std::lock_guard<std::mutex> l(mu_);
+        if (--busy_ == 0) doneCv_.notify_one();
+    }
+}
+
+void SoftRenderer::rasterBand(Band& b) {
+    const int W = outW_;
+    const size_t bandPx = size_t(W) * size_t(b.y1 - b.y0);
+    for (uint32_t ci : b.cmds) {
+        const Cmd& c = cmds_[ci];
+        switch (c.op) {
+            case Cmd::StencilBegin: {
+                if (int(b.levels.size()) <= b.depth) b.levels.emplace_back();
+                auto& l = b.levels[size_t(b.depth)];
+                if (l.buf.size() != bandPx) l.buf.assign(bandPx, 0);
+                l.content = false;
+                l.inverted = c.inverted;
+                l.maskAll = c.maskAll;
+                l.limit = c.limit;
+                ++b.depth;
+                continue;
+            }
+            case Cmd::StencilContent: {
+                if (b.depth == 0) continue;
+                auto& l = b.levels[size_t(b.depth - 1)];
+                if (l.content) continue;
+                l.content = true;
+                const uint8_t* outer = b.depth > 1 ? b.levels[size_t(b.depth - 2)].buf.data() : nullptr;
+                const uint8_t flip = l.inverted ? 1 : 0;
+                for (size_t i = 0; i < bandPx; ++i) l.buf[i] = uint8_t((l.buf[i] ^ flip) & (outer ? outer[i] : 1));
+                continue;
+            }
+            case Cmd::StencilEnd: {
+                if (b.depth == 0) continue;
+                --b.depth;
+                auto& l = b.levels[size_t(b.depth)];
+                std::fill(l.buf.begin(), l.buf.end(), 0);
+                continue;
+            }
+            case Cmd::Draw: break;
+        }
+        const int ya = std::max(c.y0, b.y0), yb = std::min(c.y1, b.y1);
+        if (ya >= yb) continue;
+        Band::Level* top = b.depth ? &b.levels[size_t(b.depth - 1)] : nullptr;
+        if (top && !top->content) {
+            for (int y = ya; y < yb; ++y) {
+                int xs, xe;
+                const float yc = float(y) + 0.5f;
+                if (!spanOf(c, yc, xs, xe)) continue;
+                const uint8_t* gate = b.depth > 1 ? b.levelRow(b.depth - 2, y, W) : nullptr;
+                maskSpan(c, b.levelRow(b.depth - 1, y, W), gate, xs, xe, yc, top->maskAll, top->limit);
+            }
+            continue;
+        }
+        const SpanFn fn = spanFor(c, top != nullptr);
+        for (int y = ya; y < yb; ++y) {
+            int xs, xe;
+            const float yc = float(y) + 0.5f;
+            if (!spanOf(c, yc, xs, xe)) continue;
+            fn(c, fb_ + size_t(y) * fbPitch_, top ? b.levelRow(b.depth - 1, y, W) : nullptr, xs, xe, yc);
+        }
+    }
+}
+
+// --- shapes -------------------------------------------------------------------
+
+void SoftRenderer::addConvex(const Vec2* px, int n, Cmd& c) {
+    float area = 0;
+    float minx = px[0].x, maxx = minx, miny = px[0].y, maxy = miny;
+    for (int i = 0; i < n; ++i) {
+        const Vec2 p = px[i], q = px[(i + 1) % n];
+        area += p.x * q.y - q.x * p.y;
+        minx = std::min(minx, p.x);
+        maxx = std::max(maxx, p.x);
+        miny = std::min(miny, p.y);
+        maxy = std::max(maxy, p.y);
+    }
+    if (!(std::abs(area) > 1e-6f) || !std::isfinite(area)) return;
+    const float sign = area > 0 ? 1.0f : -1.0f;
+    c.n = n;
+    for (int i = 0; i < n; ++i) {
+        const Vec2 p = px[i], q = px[(i + 1) % n];
+        c.A[i] = sign * (p.y - q.y);
+        c.B[i] = sign * (q.x - p.x);
+        c.C[i] = sign * (p.x * q.y - q.x * p.y);
+    }
+    const SDL_Rect& clip = clipRects_[clips_.empty() ? 0 : size_t(clips_.back())];
+    const float big = 1e6f;
+    c.x0 = std::max(clip.x, int(std::floor(std::clamp(minx, -big, big))));
+    c.y0 = std::max(clip.y, int(std::floor(std::clamp(miny, -big, big))));
+    c.x1 = std::min(clip.x + clip.w, int(std::ceil(std::clamp(maxx, -big, big))));
+    c.y1 = std::min(clip.y + clip.h, int(std::ceil(std::clamp(maxy, -big, big))));
+    c.x0 = std::max(c.x0, 0);
+    c.y0 = std::max(c.y0, 0);
+    c.x1 = std::min(c.x1, outW_);
+    c.y1 = std::min(c.y1, outH_);
+    if (c.x0 >= c.x1 || c.y0 >= c.y1) return;
+    record(std::move(c));
+}
+
+void SoftRenderer::solidConvex(const Vec2* px, int n, Color4B color) {
+    Cmd c;
+    c.mode = Mode::Blend;
+    c.color = (Uint32(color.a) << 24) | (Uint32(color.r) << 16) | (Uint32(color.g) << 8) | color.b;
+    if (color.a == 0 && !maskPhase()) return;
+    addConvex(px, n, c);
+}
+
+void SoftRenderer::lineQuad(Vec2 a, Vec2 b, float widthPx, Color4B c) {
+    Vec2 d = b - a;
+    float len = d.length();
+    if (len <= 0) return;
+    float hw = std::max(widthPx, 1.0f) / 2;
+    Vec2 n{-d.y / len * hw, d.x / len * hw};
+    Vec2 q[4] = {a + n, b + n, b - n, a - n};
+    solidConvex(q, 4, c);
+}
+
+void SoftRenderer::drawPolygon(const std::vector<Vec2>& points, Color4B fill, float borderWidth, Color4B border) {
+    if (points.size() < 2) return;
+    if (maskPhase()) fill = border = Color4B{255, 255, 255, 255};  // a mask counts what it covers
+    std::vector<Vec2> px(points.size());
+    for (size_t i = 0; i < points.size(); ++i) px[i] = lb_.toPixel(points[i]);
+    if (fill.a > 0 && points.size() >= 3) {
+        std::vector<int> tri = triangulate(points);
+        for (size_t i = 0; i + 2 < tri.size(); i += 3) {
+            Vec2 t[3] = {px[size_t(tri[i])], px[size_t(tri[i + 1])], px[size_t(tri[i + 2])]};
+            solidConvex(t, 3, fill);
+        }
+    }
+    if (borderWidth > 0 && border.a > 0) {
+        for (size_t i = 0; i < px.size(); ++i) {
+            if (px.size() == 2 && i == 1) break;
+            lineQuad(px[i], px[(i + 1) % px.size()], borderWidth * lb_.scale, border);
+        }
+    }
+}
+
+void SoftRenderer::drawLine(Vec2 a, Vec2 b, Color4B color, float width) {
+    if (maskPhase()) color = Color4B{255, 255, 255, 255};
+    lineQuad(lb_.toPixel(a), lb_.toPixel(b), width * lb_.scale, color);
+}
+
+// --- textures -------------------------------------------------------------------
+
+SoftRenderer::Picture* SoftRenderer::picture(const TexturePtr& tex) {
+    if (auto* p = dynamic_cast<Picture*>(tex->backendData.get())) return p;
+    auto pic = std::make_shared<Picture>();
+    if (SDL_Surface* s = texturePicture(*tex, assets_, fonts_)) {
+        pic->w = s->w;
+        pic->h = s->h;
+        pic->px.resize(size_t(s->w) * size_t(s->h));
+        SDL_LockSurface(s);
+        for (int y = 0; y < s->h; ++y)
+            std::memcpy(pic->px.data() + size_t(y) * size_t(s->w), static_cast<const Uint8*>(s->pixels) + y * s->pitch,
+                        size_t(s->w) * 4);
+        SDL_UnlockSurface(s);
+        SDL_FreeSurface(s);
+    }
+    tex->backendData = pic;
+    return pic.get();
+}
+
+void SoftRenderer::texturedQuad(const Picture* pic, const Vec2 px[4], const Vec2 texel[4], Color4B tint, Mode mode,
+                                BlendFunc custom, bool grey, bool maskAll) {
+    if (!pic || pic->w <= 0 || pic->h <= 0) return;
+    Cmd c;
+    c.textured = true;
+    c.pic = pic;
+    c.mode = mode;
+    c.custom = custom;
+    c.grey = grey;
+    c.maskAll = maskAll;
+    const bool white = tint.r == 255 && tint.g == 255 && tint.b == 255;
+    c.tint = grey ? 0 : !white ? 2 : tint.a != 255 ? 1 : 0;
+    c.color = (Uint32(tint.a) << 24) | (Uint32(tint.r) << 16) | (Uint32(tint.g) << 8) | tint.b;
+    if (c.tint >= 1 && tint.a == 0 && (mode == Mode::Blend || mode == Mode::Add) && !maskPhase()) return;
+    // Pixel -> texel is affine: from the bottom-left corner along the two sides.
+    const Vec2 e1 = px[1] - px[0], e2 = px[3] - px[0];
+    const float det = e1.x * e2.y - e1.y * e2.x;
+    if (!(std::abs(det) > 1e-9f)) return;
+    const float sx = e2.y / det, sy = -e2.x / det, s0 = -(px[0].x * sx + px[0].y * sy);
+    const float tx = -e1.y / det, ty = e1.x / det, t0 = -(px[0].x * tx + px[0].y * ty);
+    const Vec2 t1 = texel[1] - texel[0], t2 = texel[3] - texel[0];
+    c.ux = t1.x * sx + t2.x * tx;
+    c.uy = t1.x * sy + t2.x * ty;
+    c.u0 = texel[0].x + t1.x * s0 + t2.x * t0;
+    c.vx = t1.y * sx + t2.y * tx;
+    c.vy = t1.y * sy + t2.y * ty;
+    c.v0 = texel[0].y + t1.y * s0 + t2.y * t0;
+    if (std::abs(c.vx) < 1e-7f) c.vx = 0;  // upright: one texture row per output row
+    float minU = texel[0].x, maxU = minU, minV = texel[0].y, maxV = minV;
+    for (int i = 1; i < 4; ++i) {
+        minU = std::min(minU, texel[i].x);
+        maxU = std::max(maxU, texel[i].x);
+        minV = std::min(minV, texel[i].y);
+        maxV = std::max(maxV, texel[i].y);
+    }
+    const int sx0 = std::clamp(int(std::floor(minU + 1e-3f)), 0, pic->w), sx1 = std::clamp(int(std::ceil(maxU - 1e-3f)), 0, pic->w);
+    const int sy0 = std::clamp(int(std::floor(minV + 1e-3f)), 0, pic->h), sy1 = std::clamp(int(std::ceil(maxV - 1e-3f)), 0, pic->h);
+    if (sx1 <= sx0 || sy1 <= sy0) return;
+    c.fx0 = float(sx0);
+    c.fy0 = float(sy0);
+    c.fx1 = float(sx1) - 1.0f / 1024;
+    c.fy1 = float(sy1) - 1.0f / 1024;
+    addConvex(px, 4, c);
+}
+
+void SoftRenderer::drawTexture(const TexturePtr& tex, const Rect& src, const Quad& dst, Color4B tint,
+                               BlendFunc blend, bool grey) {
+    if (!tex) return;
+    const bool mask = maskPhase();
+    Vec2 px[4];
+    for (int i = 0; i < 4; ++i) px[i] = lb_.toPixel(dst.corners[i]);
+    const Picture* pic = picture(tex);
+    keep_.push_back(std::static_pointer_cast<const Picture>(tex->backendData));
+    const float tw = tex->width() > 0 ? float(tex->width()) : 1, th = tex->height() > 0 ? float(tex->height()) : 1;
+    Rect r = src;
+    if (r.size.width == 0 && r.size.height == 0) r = Rect(0, 0, tw, th);
+    // Normalised against the size the engine knows, then onto the pixels read.
+    const float kx = float(pic->w) / tw, ky = float(pic->h) / th;
+    const float u0 = r.minX() * kx, u1 = r.maxX() * kx, v0 = r.minY() * ky, v1 = r.maxY() * ky;
+    const Vec2 texel[4] = {{u0, v1}, {u1, v1}, {u1, v0}, {u0, v0}};
+    if (grey && !mask) tint = Color4B{255, 255, 255, 255};  // the grey look ignores tint and opacity
+    texturedQuad(pic, px, texel, mask ? Color4B{255, 255, 255, 255} : tint, modeFor(blend), blend, grey && !mask,
+                 false);
+}
+
+// --- text -----------------------------------------------------------------------
+
+void SoftRenderer::evictTexts() {
+    if (texts_.size() < 256) return;
+    for (auto it = texts_.begin(); it != texts_.end();) {
+        if (it->second.lastFrame + 60 < frameNo_) it = texts_.erase(it);
+        else ++it;
+    }
+}
+
+Size SoftRenderer::measureText(const std::string& text, const std::string& font, float size) {
+    return eng::desktop::measureText(fonts_, text, font, size);
+}
+
+void SoftRenderer::drawText(const std::string& text, const std::string& font, float size, const Quad& box,
+                            Color4B color, int hAlign) {
+    if (text.empty() || size <= 0 || color.a == 0) return;
+    const bool mask = maskPhase();
+    if (mask) color = Color4B{255, 255, 255, 255};
+    Uint32 rgb = (Uint32(color.r) << 16) | (Uint32(color.g) << 8) | color.b;
+    // Looked up by what decides the layout, so a text drawn again is not measured again.
+    const float W = (box.corners[1] - box.corners[0]).length(), H = (box.corners[3] - box.corners[0]).length();
+    std::string key = textKey(text, font, int(std::lround(size * lb_.scale * 16)), hAlign,
+                              int(std::lround(W * 16)) * 65536 + int(std::lround(H * 16)), rgb);
+    auto it = texts_.find(key);
+    if (it == texts_.end()) {
+        TextLayout layout = layoutText(fonts_, lb_, text, font, size, box);
+        TextEntry e;
+        if (SDL_Surface* s = renderText(fonts_, text, font, layout.px, hAlign, layout.wrapPx, rgb)) {
+            SDL_Surface* argb = s->format->format == SDL_PIXELFORMAT_ARGB8888
+                                    ? s
+                                    : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+            if (argb) {
+                auto pic = std::make_shared<Picture>();
+                pic->w = argb->w;
+                pic->h = argb->h;
+                pic->px.resize(size_t(argb->w) * size_t(argb->h));
+                for (int y = 0; y < argb->h; ++y)
+                    std::memcpy(pic->px.data() + size_t(y) * size_t(argb->w),
+                                static_cast<const Uint8*>(argb->pixels) + y * argb->pitch, size_t(argb->w) * 4);
+                e.pic = pic;
+                if (argb != s) SDL_FreeSurface(argb);
+            }
+            SDL_FreeSurface(s);
+        } else if (!loggedTexts_[text]) {
+            loggedTexts_[text] = true;
+            log(strfmt("text \"%s\" in font \"%s\": cannot be drawn: %s", text.c_str(), font.c_str(), TTF_GetError()));
+        }
+        it = texts_.emplace(std::move(key), std::move(e)).first;
+    }
+    it->second.lastFrame = frameNo_;
+    const auto& pic = it->second.pic;
+    if (!pic) return;
+    keep_.push_back(pic);
+    Vec2 q[4];
+    placeText(lb_, box, hAlign, pic->w, pic->h, q);
+    const float w = float(pic->w), h = float(pic->h);
+    const Vec2 texel[4] = {{0, h}, {w, h}, {w, 0}, {0, 0}};
+    texturedQuad(pic.get(), q, texel, Color4B{255, 255, 255, color.a}, Mode::Blend, BlendFunc::alphaNonPremultiplied(),
+                 false, false);
+}
+
+// --- clipping and stencils ------------------------------------------------------------
+
+void SoftRenderer::pushClipRect(const Rect& rect) {
+    Vec2 a = lb_.toPixel(rect.origin), b = lb_.toPixel({rect.maxX(), rect.maxY()});
+    int x0 = int(std::lround(std::min(a.x, b.x))), x1 = int(std::lround(std::max(a.x, b.x)));
+    int y0 = int(std::lround(std::min(a.y, b.y))), y1 = int(std::lround(std::max(a.y, b.y)));
+    SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
+    const SDL_Rect outer = clipRects_[clips_.empty() ? 0 : size_t(clips_.back())];
+    SDL_Rect out{0, 0, 0, 0};
+    if (!SDL_IntersectRect(&r, &outer, &out)) out = SDL_Rect{outer.x, outer.y, 0, 0};
+    clipRects_.push_back(out);
+    clips_.push_back(int(clipRects_.size()) - 1);
+}
+
+void SoftRenderer::popClip() {
+    if (!clips_.empty()) clips_.pop_back();
+}
+
+void SoftRenderer::beginStencil(bool inverted, float alphaThreshold) {
+    Cmd c;
+    c.op = Cmd::StencilBegin;
+    c.inverted = inverted;
+    c.maskAll = alphaThreshold >= 1;
+    float t = alphaThreshold >= 1 ? 0 : std::max(alphaThreshold, 0.0f);
+    c.limit = int(std::floor(t * 255));
+    cmds_.push_back(c);
+    drawn_ = true;
+    stencilPhases_.push_back(false);
+}
+
+void SoftRenderer::endStencilMask() {
+    if (stencilPhases_.empty() || stencilPhases_.back()) return;
+    stencilPhases_.back() = true;
+    Cmd c;
+    c.op = Cmd::StencilContent;
+    cmds_.push_back(c);
+}
+
+void SoftRenderer::endStencil() {
+    if (stencilPhases_.empty()) return;
+    if (!stencilPhases_.back()) endStencilMask();
+    stencilPhases_.pop_back();
+    Cmd c;
+    c.op = Cmd::StencilEnd;
+    cmds_.push_back(c);
+}
+
+// --- screenshots --------------------------------------------------------------------
+
+SDL_Surface* SoftRenderer::captureViewport() {
+    flush();
+    int x, y, w, h;
+    lb_.viewport(x, y, w, h);
+    x = std::clamp(x, 0, outW_);
+    y = std::clamp(y, 0, outH_);
+    w = std::min(w, outW_ - x);
+    h = std::min(h, outH_ - y);
+    if (w <= 0 || h <= 0) return nullptr;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return nullptr;
+    for (int row = 0; row < h; ++row) {
+        auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + row * s->pitch);
+        const uint32_t* in = fb_ + size_t(y + row) * fbPitch_ + size_t(x);
+        for (int i = 0; i < w; ++i) out[i] = in[i] | 0xFF000000u;
+    }
+    return s;
+}
+
+bool SoftRenderer::saveScreenshot(const std::string& file) { return writeScreenshot(*this, file); }
+
+}  // namespace eng::desktop

@@ -1,0 +1,122 @@
+#pragma once
+// eng::Renderer drawn on the CPU into a frame of ARGB pixels: used where the
+// window system has no accelerated renderer. A frame's draws are recorded,
+// then rasterised by several threads at once, each owning bands of rows, so
+// the result does not depend on how the work was shared out.
+#include <SDL.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include "draw_common.hpp"
+
+namespace eng::desktop {
+
+class SoftRenderer : public DesktopRenderer {
+public:
+    // threads 0: one per core, at most 16.
+    SoftRenderer(Size design, AssetResolver assets, int threads = 0);
+    ~SoftRenderer() override;
+    SoftRenderer(const SoftRenderer&) = delete;
+    SoftRenderer& operator=(const SoftRenderer&) = delete;
+
+    // The output's pixel size, taken at the next frameStart.
+    void setOutputSize(int w, int h);
+    // Draw the next frames straight into these pixels (a window's surface:
+    // w x h, `pitch` pixels a row, 0xXXRRGGBB) rather than into a frame of
+    // the renderer's own; null goes back to its own. Taken at the next frameStart.
+    void setTarget(uint32_t* pixels, int w, int h, int pitch);
+
+    void frameStart(Color4B clear = {0, 0, 0, 255}) override;
+    void flush() override;
+    void beginFrame(Color4B clear) override;
+    void drawTexture(const TexturePtr& tex, const Rect& src, const Quad& dst, Color4B tint, BlendFunc blend,
+                     bool grey) override;
+    void drawPolygon(const std::vector<Vec2>& points, Color4B fill, float borderWidth, Color4B border) override;
+    void drawLine(Vec2 a, Vec2 b, Color4B color, float width) override;
+    void drawText(const std::string& text, const std::string& font, float size, const Quad& box, Color4B color,
+                  int hAlign) override;
+    void pushClipRect(const Rect& r) override;
+    void popClip() override;
+    void beginStencil(bool inverted, float alphaThreshold) override;
+    void endStencilMask() override;
+    void endStencil() override;
+
+    const Letterbox& letterbox() const override { return lb_; }
+    SDL_Surface* captureViewport() override;
+    bool saveScreenshot(const std::string& file) override;
+    Size measureText(const std::string& text, const std::string& font, float size) override;
+
+    // The frame as drawn by the last flush: width() x height() pixels,
+    // 0xAARRGGBB, rows top first, alpha always 255.
+    // Rows are pitch() pixels apart.
+    const uint32_t* pixels() const { return fb_; }
+    int pitch() const { return int(fbPitch_); }
+    int width() const { return outW_; }
+    int height() const { return outH_; }
+    int threads() const { return int(workers_.size()) + 1; }
+
+    enum class Mode : uint8_t { Blend, Add, Copy, Mod, Mul, Custom };
+    static Mode modeFor(BlendFunc b);
+
+    struct Picture;
+    struct Cmd;
+
+private:
+    struct Band;
+    struct TextEntry {
+        std::shared_ptr<Picture> pic;
+        uint64_t lastFrame = 0;
+    };
+
+    Picture* picture(const TexturePtr& tex);
+    void addConvex(const Vec2* px, int n, Cmd& c);
+    void solidConvex(const Vec2* px, int n, Color4B color);
+    void texturedQuad(const Picture* pic, const Vec2 px[4], const Vec2 texel[4], Color4B tint, Mode mode,
+                      BlendFunc custom, bool grey, bool maskAll);
+    void lineQuad(Vec2 a, Vec2 b, float widthPx, Color4B c);
+    bool maskPhase() const { return !stencilPhases_.empty() && !stencilPhases_.back(); }
+    void record(Cmd&& c);
+    void rasterBand(Band& b);
+    void workerLoop();
+    void evictTexts();
+
+    Letterbox lb_;
+    Size design_;
+    AssetResolver assets_;
+    FontCache fonts_;
+    int outW_ = 0, outH_ = 0, nextW_ = 0, nextH_ = 0;
+    uint64_t frameNo_ = 0;
+    std::vector<uint32_t> frame_;  // the renderer's own frame, when there is no target
+    uint32_t* fb_ = nullptr;
+    size_t fbPitch_ = 0;
+    uint32_t* nextTarget_ = nullptr;
+    int nextPitch_ = 0;
+    std::vector<Cmd> cmds_;
+    // Keeps what the recorded draws point at alive until they are drawn.
+    std::vector<std::shared_ptr<const Picture>> keep_;
+    std::vector<int> clips_;  // indices into clipRects_
+    std::vector<SDL_Rect> clipRects_;
+    std::vector<bool> stencilPhases_;  // per open stencil: content phase?
+    bool drawn_ = false;
+    std::unordered_map<std::string, TextEntry> texts_;
+    std::unordered_map<std::string, bool> loggedTexts_;
+
+    std::vector<std::unique_ptr<Band>> bands_;
+    std::vector<std::thread> workers_;
+    std::mutex mu_;
+    std::condition_variable wake_, doneCv_;
+    uint64_t job_ = 0;
+    int busy_ = 0;
+    bool quit_ = false;
+    std::atomic<int> nextBand_{0};
+};
+
+}  // namespace eng::desktop
