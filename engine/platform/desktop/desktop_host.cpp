@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -48,6 +49,20 @@ void MouseTouch::up(Vec2 p) {
     active_ = false;
     last_ = p;
     sink_(TouchPhase::Ended, p);
+}
+
+// The name of an OpenGL implementation that draws on the CPU (Mesa's
+// llvmpipe and the like), for a renderer on OpenGL; empty otherwise.
+static std::string softwareGl(const SDL_RendererInfo& info) {
+    if (!info.name || std::strncmp(info.name, "opengl", 6) != 0) return {};
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString ? getString(0x1F01 /* GL_RENDERER */) : nullptr;
+    if (!name) return {};
+    std::string s(reinterpret_cast<const char*>(name));
+    for (const char* soft : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+        if (s.find(soft) != std::string::npos) return s;
+    return {};
 }
 
 void MouseTouch::cancel() {
@@ -306,12 +321,27 @@ std::unique_ptr<FrameHost> createDesktopHost(Engine& engine, const DesktopOption
     SDL_GetRendererInfo(r, &info);
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(r, &ow, &oh);
-    if (info.flags & SDL_RENDERER_SOFTWARE) {
-        // No accelerated drawing: the engine's own rasteriser, on every core,
-        // is several times faster than SDL's software renderer.
+    const char* renderDriver = std::getenv("SDL_RENDER_DRIVER");
+    const bool driverNamed = renderDriver && *renderDriver;
+    const std::string gl = driverNamed ? std::string() : desktop::softwareGl(info);
+    if ((info.flags & SDL_RENDERER_SOFTWARE) || !gl.empty()) {
+        // No GPU: the engine's own rasteriser, on every core, is several times
+        // faster than SDL's software renderer or a software OpenGL, and holds
+        // half their memory. A window an OpenGL renderer has had is made anew
+        // for the window surface.
         SDL_DestroyRenderer(r);
+        if (!gl.empty()) {
+            SDL_DestroyWindow(win);
+            win = SDL_CreateWindow(opts.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+            if (!win) {
+                log(strfmt("desktop: cannot open a window (%s): running headless", SDL_GetError()));
+                SDL_QuitSubSystem(SDL_INIT_VIDEO);
+                return nullptr;
+            }
+        }
         auto host = std::make_unique<desktop::DesktopHost>(engine, win, nullptr);
-        log(strfmt("desktop: window %dx%d, renderer software (%d threads)", ow, oh, host->threads()));
+        log(strfmt("desktop: window %dx%d, renderer software (%d threads%s%s)", ow, oh, host->threads(),
+                   gl.empty() ? "" : "; OpenGL would be ", gl.c_str()));
         return host;
     }
     log(strfmt("desktop: window %dx%d, renderer %s", ow, oh, info.name ? info.name : "?"));
