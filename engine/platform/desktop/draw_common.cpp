@@ -55,6 +55,19 @@ SDL_Surface* placeholderPicture(const Texture2D& tex, FontCache& fonts) {
 
 }  // namespace
 
+bool lineCorners(Vec2 a, Vec2 b, float widthPx, Vec2 out[4]) {
+    Vec2 d = b - a;
+    float len = d.length();
+    if (!(len > 0)) return false;
+    float hw = std::max(widthPx, 1.0f) / 2;
+    Vec2 n{-d.y / len * hw, d.x / len * hw};
+    out[0] = a + n;
+    out[1] = b + n;
+    out[2] = b - n;
+    out[3] = a - n;
+    return true;
+}
+
 SDL_Surface* texturePicture(const Texture2D& tex, const AssetResolver& assets, FontCache& fonts) {
     SDL_Surface* s = nullptr;
     if (!tex.isPlaceholder()) {

@@ -28,6 +28,10 @@ public:
     void endFrame() override { flush(); }
 };
 
+// The four corners of a line of the given width (pixels, at least one) from a
+// to b; false for a line of no length.
+bool lineCorners(Vec2 a, Vec2 b, float widthPx, Vec2 out[4]);
+
 // The texture's picture as an ARGB8888 surface: its file, or a checker that
 // names it when the file is missing or unreadable (logged).
 SDL_Surface* texturePicture(const Texture2D& tex, const AssetResolver& assets, FontCache& fonts);

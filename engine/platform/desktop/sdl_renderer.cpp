@@ -448,13 +448,8 @@ void SdlRenderer::solidQuad(const Vec2 px[4], SDL_Color c) {
 }
 
 void SdlRenderer::lineQuad(Vec2 a, Vec2 b, float widthPx, SDL_Color c) {
-    Vec2 d = b - a;
-    float len = d.length();
-    if (len <= 0) return;
-    float hw = std::max(widthPx, 1.0f) / 2;
-    Vec2 n{-d.y / len * hw, d.x / len * hw};
-    Vec2 q[4] = {a + n, b + n, b - n, a - n};
-    solidQuad(q, c);
+    Vec2 q[4];
+    if (lineCorners(a, b, widthPx, q)) solidQuad(q, c);
 }
 
 void SdlRenderer::drawPolygon(const std::vector<Vec2>& points, Color4B fill, float borderWidth, Color4B border) {
