@@ -522,6 +522,51 @@ TEST_P(SoftDesktopRenderer, TurnedTexturesKeepTheirOrientation) {
     EXPECT_EQ(at(150, 50), kBlue);
 }
 
+// Sprites cut from a sheet read only their own texels, drawn the right way
+// round or mirrored (negative scale), at any fractional place and size: the
+// neighbouring half of the sheet never shows at their edges.
+TEST_P(DesktopRenderer, SheetCutsNeverBleedIntoTheirNeighbours) {
+    auto sheet = image("sheet.png", 16, 8, [](int x, int) {
+        return x < 8 ? Color4B(255, 0, 0, 255) : Color4B(0, 255, 0, 255);
+    });
+    struct Cut {
+        Rect src;
+        Px own;
+    };
+    uint32_t seed = 1;
+    auto next = [&seed](int n) {
+        seed = seed * 1664525u + 1013904223u;
+        return int((seed >> 8) % uint32_t(n));
+    };
+    for (Cut cut : {Cut{Rect(0, 0, 8, 8), kRed}, Cut{Rect(8, 0, 8, 8), kGreen}}) {
+        for (bool mirrored : {false, true}) {
+            for (int round = 0; round < 10; ++round) {
+                SCOPED_TRACE(::testing::Message() << "cut " << cut.src.minX() << (mirrored ? " mirrored" : "")
+                                                  << " round " << round);
+                r->frameStart(Color4B(0, 0, 255, 255));
+                for (int i = 0; i < 200; ++i) {
+                    // Sides at quarter points fall on pixel centres and borders at scale 2.
+                    const float x = 0.25f * float(next(600)), y = 0.01f * float(next(9000));
+                    const float w = 0.25f * float(4 + next(240)), h = 1 + 0.01f * float(next(2000));
+                    Quad q = quad(x, y, w, h);
+                    if (mirrored) {
+                        std::swap(q.corners[0], q.corners[1]);
+                        std::swap(q.corners[2], q.corners[3]);
+                    }
+                    r->drawTexture(sheet, cut.src, q, Color4B(255, 255, 255, 255), BlendFunc::alphaNonPremultiplied(),
+                                   false);
+                }
+                drawAll();
+                for (int py = 50; py < 250; ++py)
+                    for (int px = 0; px < 400; ++px) {
+                        const Px p = unpack(raw(px, py));
+                        ASSERT_TRUE(p == cut.own || p == kBlue) << "pixel " << px << "," << py << " " << p;
+                    }
+            }
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Renderers, DesktopRenderer, ::testing::Values("sdl", "soft"),
                          [](const auto& info) { return info.param; });
 INSTANTIATE_TEST_SUITE_P(Renderers, SdlDesktopRenderer, ::testing::Values("sdl"),

@@ -162,28 +162,36 @@ void texSpan(const Cmd& c, uint32_t* row, const uint8_t* gate, int xs, int xe, f
     const float last = float(xe - 1 - xs);
     const float ue = ub + c.ux * last, ve = vb + c.vx * last;
     auto inside = [](float a, float lo, float hi) { return a >= lo && a <= hi; };
+    // The texel the stepping reaches at the last pixel: the float ends above
+    // may round inside while the fixed-point sum ends a hair outside.
+    auto steps = [&](int64_t v, int64_t dv, float lo, float hi) {
+        const int64_t e = (v + dv * int64_t(xe - 1 - xs)) >> 32;
+        return e >= int64_t(lo) && e <= int64_t(hi);
+    };
     // A span whose ends sample inside the picture samples inside all along.
     if (inside(ub, c.fx0, c.fx1) && inside(ue, c.fx0, c.fx1) && inside(vb, c.fy0, c.fy1) &&
         inside(ve, c.fy0, c.fy1)) {
         int64_t U = fixed(ub);
         const int64_t dU = fixed(c.ux);
-        if (c.vx == 0) {
-            const uint32_t* trow = px + size_t(vb) * pw;
-            for (int x = xs; x < xe; ++x, U += dU) {
+        int64_t V = fixed(vb);
+        const int64_t dV = fixed(c.vx);
+        if (steps(U, dU, c.fx0, c.fx1) && steps(V, dV, c.fy0, c.fy1)) {
+            if (c.vx == 0) {
+                const uint32_t* trow = px + size_t(vb) * pw;
+                for (int x = xs; x < xe; ++x, U += dU) {
+                    if constexpr (S)
+                        if (!gate[x]) continue;
+                    shade<M, T, G>(row[x], trow[size_t(U >> 32)], c);
+                }
+                return;
+            }
+            for (int x = xs; x < xe; ++x, U += dU, V += dV) {
                 if constexpr (S)
                     if (!gate[x]) continue;
-                shade<M, T, G>(row[x], trow[size_t(U >> 32)], c);
+                shade<M, T, G>(row[x], px[size_t(V >> 32) * pw + size_t(U >> 32)], c);
             }
             return;
         }
-        int64_t V = fixed(vb);
-        const int64_t dV = fixed(c.vx);
-        for (int x = xs; x < xe; ++x, U += dU, V += dV) {
-            if constexpr (S)
-                if (!gate[x]) continue;
-            shade<M, T, G>(row[x], px[size_t(V >> 32) * pw + size_t(U >> 32)], c);
-        }
-        return;
     }
     for (int x = xs; x < xe; ++x) {
         if constexpr (S)
