@@ -415,6 +415,42 @@ TEST_P(DesktopRenderer, ChineseTextDrawsInTheNamedFontInsideItsBox) {
     EXPECT_GT(s.height, 35);
 }
 
+// A text picture drawn again is found by what decides its layout: boxes of
+// other sizes, however large, never get another box's wrapping.
+TEST_P(DesktopRenderer, TextInBoxesOfAnySizeKeepsItsOwnLayout) {
+    // The lit columns of the frame's design area.
+    auto litColumns = [this](int& minX, int& maxX) {
+        drawAll();
+        minX = 400;
+        maxX = -1;
+        for (int y = 50; y < 250; ++y)
+            for (int x = 0; x < 400; ++x)
+                if ((raw(x, y) & 0xFF) > 128) {
+                    minX = std::min(minX, x);
+                    maxX = std::max(maxX, x);
+                }
+    };
+    const std::string text = "确定取消确定取消";
+    int minX = 0, maxX = 0;
+    // A short box: one line, wider than the box.
+    r->frameStart(Color4B(0, 0, 0, 255));
+    r->drawText(text, "微软雅黑", 20, quad(0, 45, 100, 10), Color4B(255, 255, 255, 255), 0);
+    litColumns(minX, maxX);
+    ASSERT_GT(maxX, 250) << "one line";
+    // Nearly as wide and made for many lines: wrapped within its width.
+    r->frameStart(Color4B(0, 0, 0, 255));
+    r->drawText(text, "微软雅黑", 20, quad(0, 50 - 2053, 99.9375f, 4106), Color4B(255, 255, 255, 255), 0);
+    litColumns(minX, maxX);
+    ASSERT_GT(maxX, minX) << "no text drawn";
+    EXPECT_LE(maxX, 205) << "wrapped at the box";
+    // Far wider than the window, centred on it.
+    r->frameStart(Color4B(0, 0, 0, 255));
+    r->drawText(text, "微软雅黑", 20, quad(-1400, 30, 3000, 40), Color4B(255, 255, 255, 255), 1);
+    litColumns(minX, maxX);
+    ASSERT_GT(maxX, minX) << "no text drawn";
+    EXPECT_NEAR((minX + maxX) / 2, 200, 8);
+}
+
 // Upright sprites are single blits on the software renderer; turned ones go
 // through triangles, which are batched.
 TEST_P(SdlDesktopRenderer, TurnedSpritesOfOneTextureBatchIntoOneCall) {

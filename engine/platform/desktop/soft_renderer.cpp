@@ -690,8 +690,10 @@ void SoftRenderer::drawText(const std::string& text, const std::string& font, fl
     Uint32 rgb = (Uint32(color.r) << 16) | (Uint32(color.g) << 8) | color.b;
     // Looked up by what decides the layout, so a text drawn again is not measured again.
     const float W = (box.corners[1] - box.corners[0]).length(), H = (box.corners[3] - box.corners[0]).length();
-    std::string key = textKey(text, font, int(std::lround(size * lb_.scale * 16)), hAlign,
-                              int(std::lround(W * 16)) * 65536 + int(std::lround(H * 16)), rgb);
+    const std::string dims = std::to_string(std::lround(size * lb_.scale * 16)) + ' ' +
+                             std::to_string(std::lround(size * 16)) + ' ' + std::to_string(std::lround(W * 16)) + ' ' +
+                             std::to_string(std::lround(H * 16)) + ' ' + std::to_string(std::lround(W * lb_.scale * 16));
+    std::string key = textKey(text, dims + '\x1f' + font, 0, hAlign, 0, rgb);
     auto it = texts_.find(key);
     if (it == texts_.end()) {
         TextLayout layout = layoutText(fonts_, lb_, text, font, size, box);
