@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 #include <memory>
 
 #include "../../engine/platform/desktop/sdl_renderer.hpp"
@@ -382,6 +383,62 @@ TEST_P(DesktopRenderer, NestedStencilsCombine) {
     EXPECT_EQ(at(25, 50), kBlue);  // inside the inner (inverted) mask
     EXPECT_EQ(at(75, 50), kRed);   // inside the outer only
     EXPECT_EQ(at(150, 50), kBlue); // outside the outer
+}
+
+// Broken coordinates and unbalanced calls draw nothing wrong, and the next
+// frame is whole.
+TEST_P(DesktopRenderer, OddCoordinatesAndUnbalancedCallsAreHarmless) {
+    auto red = solid("red.png", Color4B(255, 0, 0, 255));
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    const Quad odd[] = {
+        quad(nan, 10, 50, 50),
+        quad(10, 10, nan, nan),
+        quad(10, 10, inf, 50),
+        quad(3e38f, -3e38f, 3e38f, 3e38f),
+        quad(40, 40, 0, 0),   // a point
+        quad(40, 40, 30, 0),  // a line of no width
+    };
+    for (const Quad& q : odd) {
+        r->drawTexture(red, {}, q, Color4B(255, 255, 255, 255), BlendFunc::alphaNonPremultiplied(), false);
+        r->drawPolygon({q.corners[0], q.corners[1], q.corners[2], q.corners[3]}, Color4B(255, 0, 0, 255), 1,
+                       Color4B(255, 0, 0, 255));
+    }
+    EXPECT_EQ(at(100, 50), kBlue);
+    EXPECT_EQ(at(45, 45), kBlue);
+    // Clips of no area, of broken or huge coordinates: an empty one hides all.
+    for (Rect c : {Rect(50, 50, 0, 0), Rect(nan, 0, 10, 10), Rect(-3e9f, -3e9f, 6e9f, 6e9f), Rect(-1e30f, 0, 1e30f, 1e30f)}) {
+        r->pushClipRect(c);
+        r->drawPolygon({{20, 20}, {30, 20}, {30, 30}}, Color4B(0, 255, 0, 255), 0, {});
+        r->popClip();
+    }
+    r->pushClipRect(Rect(50, 50, 0, 0));
+    fullLayer(Color4B(255, 0, 0, 255));
+    r->popClip();
+    EXPECT_EQ(at(100, 50), kBlue);
+    // Ends without beginnings.
+    r->endStencilMask();
+    r->endStencil();
+    fullLayer(Color4B(0, 255, 0, 255));
+    EXPECT_EQ(at(100, 50), kGreen);
+    // Drawn out mid-stencil, then more content: still inside the mask.
+    r->frameStart(Color4B(0, 0, 255, 255));
+    r->beginStencil(false, 1);
+    r->drawPolygon({{0, 0}, {100, 0}, {100, 100}, {0, 100}}, Color4B(255, 255, 255, 255), 0, {});
+    r->endStencilMask();
+    drawAll();
+    fullLayer(Color4B(255, 0, 0, 255));
+    drawAll();
+    fullLayer(Color4B(255, 0, 0, 255));
+    r->endStencil();
+    EXPECT_EQ(at(50, 50), kRed);
+    EXPECT_EQ(at(150, 50), kBlue);
+    // A stencil left open: the next frame draws whole.
+    r->beginStencil(false, 1);
+    r->drawPolygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, Color4B(255, 255, 255, 255), 0, {});
+    r->frameStart(Color4B(0, 0, 255, 255));
+    fullLayer(Color4B(0, 255, 0, 255));
+    EXPECT_EQ(at(150, 50), kGreen);
+    EXPECT_EQ(at(5, 5), kGreen);
 }
 
 TEST_P(DesktopRenderer, ChineseTextDrawsInTheNamedFontInsideItsBox) {
