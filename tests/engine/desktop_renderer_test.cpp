@@ -740,6 +740,33 @@ TEST(SoftRenderer, OutputSizeIsTakenAtTheNextFrame) {
     EXPECT_EQ(r.pixels()[50 * 300 + 200] & 0xFFFFFF, 0x00FF00u);  // cleared
 }
 
+// Drawing into a window's pixels, then back into frames of its own; a size
+// asked for after the target is the renderer's own frame, never the target's
+// pixels overrun.
+TEST(SoftRenderer, TargetPixelsAreDrawnWithinTheirBounds) {
+    eng::desktop::SoftRenderer r(eng::Size(200, 100), {}, 3);
+    const uint32_t guard = 0x12345678u;
+    std::vector<uint32_t> window(size_t(120) * 60 + 400 * 300, guard);  // 100 x 60 at a pitch of 120, then more
+    r.setTarget(window.data(), 100, 60, 120);
+    r.frameStart(Color4B(0, 0, 255, 255));
+    r.drawPolygon({{0, 0}, {200, 0}, {200, 100}, {0, 100}}, Color4B(255, 0, 0, 255), 0, {});
+    r.flush();
+    EXPECT_EQ(r.pixels(), window.data());
+    EXPECT_EQ(window[30 * 120 + 50], 0xFFFF0000u);
+    EXPECT_EQ(window[30 * 120 + 110], guard) << "beyond the row, within the pitch";
+    EXPECT_EQ(window[60 * 120], guard);
+    // A bigger output without a new target: its own frame.
+    r.setOutputSize(400, 300);
+    r.frameStart(Color4B(0, 0, 255, 255));
+    r.drawPolygon({{0, 0}, {200, 0}, {200, 100}, {0, 100}}, Color4B(0, 255, 0, 255), 0, {});
+    r.flush();
+    EXPECT_NE(r.pixels(), window.data());
+    ASSERT_EQ(r.width(), 400);
+    EXPECT_EQ(r.pixels()[150 * r.pitch() + 200], 0xFF00FF00u);
+    EXPECT_EQ(window[30 * 120 + 50], 0xFFFF0000u) << "the old target is left alone";
+    for (size_t i = size_t(120) * 60; i < window.size(); ++i) ASSERT_EQ(window[i], guard) << i;
+}
+
 // The engine's textures may outlive the SDL renderer that drew them.
 TEST(DesktopRendererLife, TexturesOutlivingTheRendererAreSafe) {
     TempDir dir;

@@ -323,14 +323,19 @@ SoftRenderer::~SoftRenderer() {
 }
 
 void SoftRenderer::setOutputSize(int w, int h) {
-    nextW_ = std::max(w, 1);
-    nextH_ = std::max(h, 1);
+    w = std::max(w, 1);
+    h = std::max(h, 1);
+    // The target holds only its own size: another one is drawn into a frame of ours.
+    if (nextTarget_ && (w != nextW_ || h != nextH_)) nextTarget_ = nullptr;
+    nextW_ = w;
+    nextH_ = h;
 }
 
 void SoftRenderer::setTarget(uint32_t* pixels, int w, int h, int pitch) {
     nextTarget_ = pixels && w > 0 && h > 0 && pitch >= w ? pixels : nullptr;
     if (!nextTarget_) return;
-    setOutputSize(w, h);
+    nextW_ = w;
+    nextH_ = h;
     nextPitch_ = pitch;
 }
 
@@ -735,10 +740,7 @@ void SoftRenderer::drawText(const std::string& text, const std::string& font, fl
 // --- clipping and stencils ------------------------------------------------------------
 
 void SoftRenderer::pushClipRect(const Rect& rect) {
-    Vec2 a = lb_.toPixel(rect.origin), b = lb_.toPixel({rect.maxX(), rect.maxY()});
-    int x0 = int(std::lround(std::min(a.x, b.x))), x1 = int(std::lround(std::max(a.x, b.x)));
-    int y0 = int(std::lround(std::min(a.y, b.y))), y1 = int(std::lround(std::max(a.y, b.y)));
-    SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
+    SDL_Rect r = clipPixels(lb_, rect);
     const SDL_Rect outer = clipRects_[clips_.empty() ? 0 : size_t(clips_.back())];
     SDL_Rect out{0, 0, 0, 0};
     if (!SDL_IntersectRect(&r, &outer, &out)) out = SDL_Rect{outer.x, outer.y, 0, 0};
