@@ -660,6 +660,45 @@ TEST_P(DesktopRenderer, SheetCutsNeverBleedIntoTheirNeighbours) {
     }
 }
 
+// Turned, flipped and mirrored sprites step through their picture in fixed
+// point: at every angle and place they read only its texels. (SDL's software
+// triangles stretch by a texel, so this is the rasteriser's alone.)
+TEST_P(SoftDesktopRenderer, TurnedSpritesReadOnlyTheirPicture) {
+    auto sheet = image("sheet.png", 16, 8, [](int x, int) {
+        return x < 8 ? Color4B(255, 0, 0, 255) : Color4B(0, 255, 0, 255);
+    });
+    uint32_t seed = 7;
+    auto rnd = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return float(seed >> 8) / float(1 << 24);
+    };
+    for (int f = 0; f < 300; ++f) {
+        r->frameStart(Color4B(0, 0, 255, 255));
+        for (int i = 0; i < 200; ++i) {
+            const float x = std::round(rnd() * 800) / 4, y = rnd() * 100;
+            const float w = std::round(4 + rnd() * 200) / 4, h = std::round(4 + rnd() * 80) / 4;
+            Quad q = quad(x, y, w, h);
+            if (rnd() < 0.5f) std::swap(q.corners[0], q.corners[3]), std::swap(q.corners[1], q.corners[2]);
+            if (rnd() < 0.5f) std::swap(q.corners[0], q.corners[1]), std::swap(q.corners[2], q.corners[3]);
+            // Quarter turns, some a little more.
+            const float a = float(int(rnd() * 4)) * 1.5707964f + (rnd() < 0.5f ? 0.f : rnd() * 0.2f);
+            const Vec2 c{x + w / 2, y + h / 2};
+            for (auto& p : q.corners) {
+                const Vec2 d = p - c;
+                p = Vec2(c.x + d.x * std::cos(a) - d.y * std::sin(a), c.y + d.x * std::sin(a) + d.y * std::cos(a));
+            }
+            r->drawTexture(sheet, Rect(0, 0, 16, 8), q, Color4B(255, 255, 255, 255), BlendFunc::alphaNonPremultiplied(),
+                           false);
+        }
+        drawAll();
+        for (int py = 50; py < 250; ++py)
+            for (int px = 0; px < 400; ++px) {
+                const Px p = unpack(raw(px, py));
+                ASSERT_TRUE(p == kRed || p == kGreen || p == kBlue) << "frame " << f << " pixel " << px << "," << py << " " << p;
+            }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Renderers, DesktopRenderer, ::testing::Values("sdl", "soft"),
                          [](const auto& info) { return info.param; });
 INSTANTIATE_TEST_SUITE_P(Renderers, SdlDesktopRenderer, ::testing::Values("sdl"),
