@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 #include <memory>
 
 #include "../../engine/platform/desktop/sdl_renderer.hpp"
@@ -384,6 +385,62 @@ TEST_P(DesktopRenderer, NestedStencilsCombine) {
     EXPECT_EQ(at(150, 50), kBlue); // outside the outer
 }
 
+// Broken coordinates and unbalanced calls draw nothing wrong, and the next
+// frame is whole.
+TEST_P(DesktopRenderer, OddCoordinatesAndUnbalancedCallsAreHarmless) {
+    auto red = solid("red.png", Color4B(255, 0, 0, 255));
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    const Quad odd[] = {
+        quad(nan, 10, 50, 50),
+        quad(10, 10, nan, nan),
+        quad(10, 10, inf, 50),
+        quad(3e38f, -3e38f, 3e38f, 3e38f),
+        quad(40, 40, 0, 0),   // a point
+        quad(40, 40, 30, 0),  // a line of no width
+    };
+    for (const Quad& q : odd) {
+        r->drawTexture(red, {}, q, Color4B(255, 255, 255, 255), BlendFunc::alphaNonPremultiplied(), false);
+        r->drawPolygon({q.corners[0], q.corners[1], q.corners[2], q.corners[3]}, Color4B(255, 0, 0, 255), 1,
+                       Color4B(255, 0, 0, 255));
+    }
+    EXPECT_EQ(at(100, 50), kBlue);
+    EXPECT_EQ(at(45, 45), kBlue);
+    // Clips of no area, of broken or huge coordinates: an empty one hides all.
+    for (Rect c : {Rect(50, 50, 0, 0), Rect(nan, 0, 10, 10), Rect(-3e9f, -3e9f, 6e9f, 6e9f), Rect(-1e30f, 0, 1e30f, 1e30f)}) {
+        r->pushClipRect(c);
+        r->drawPolygon({{20, 20}, {30, 20}, {30, 30}}, Color4B(0, 255, 0, 255), 0, {});
+        r->popClip();
+    }
+    r->pushClipRect(Rect(50, 50, 0, 0));
+    fullLayer(Color4B(255, 0, 0, 255));
+    r->popClip();
+    EXPECT_EQ(at(100, 50), kBlue);
+    // Ends without beginnings.
+    r->endStencilMask();
+    r->endStencil();
+    fullLayer(Color4B(0, 255, 0, 255));
+    EXPECT_EQ(at(100, 50), kGreen);
+    // Drawn out mid-stencil, then more content: still inside the mask.
+    r->frameStart(Color4B(0, 0, 255, 255));
+    r->beginStencil(false, 1);
+    r->drawPolygon({{0, 0}, {100, 0}, {100, 100}, {0, 100}}, Color4B(255, 255, 255, 255), 0, {});
+    r->endStencilMask();
+    drawAll();
+    fullLayer(Color4B(255, 0, 0, 255));
+    drawAll();
+    fullLayer(Color4B(255, 0, 0, 255));
+    r->endStencil();
+    EXPECT_EQ(at(50, 50), kRed);
+    EXPECT_EQ(at(150, 50), kBlue);
+    // A stencil left open: the next frame draws whole.
+    r->beginStencil(false, 1);
+    r->drawPolygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, Color4B(255, 255, 255, 255), 0, {});
+    r->frameStart(Color4B(0, 0, 255, 255));
+    fullLayer(Color4B(0, 255, 0, 255));
+    EXPECT_EQ(at(150, 50), kGreen);
+    EXPECT_EQ(at(5, 5), kGreen);
+}
+
 TEST_P(DesktopRenderer, ChineseTextDrawsInTheNamedFontInsideItsBox) {
     eng::LogCapture logs;
     for (int align : {0, 1, 2}) {
@@ -413,6 +470,42 @@ TEST_P(DesktopRenderer, ChineseTextDrawsInTheNamedFontInsideItsBox) {
     eng::Size s = r->measureText("确定\n取消确定", "宋体", 20);
     EXPECT_GT(s.width, 55);
     EXPECT_GT(s.height, 35);
+}
+
+// A text picture drawn again is found by what decides its layout: boxes of
+// other sizes, however large, never get another box's wrapping.
+TEST_P(DesktopRenderer, TextInBoxesOfAnySizeKeepsItsOwnLayout) {
+    // The lit columns of the frame's design area.
+    auto litColumns = [this](int& minX, int& maxX) {
+        drawAll();
+        minX = 400;
+        maxX = -1;
+        for (int y = 50; y < 250; ++y)
+            for (int x = 0; x < 400; ++x)
+                if ((raw(x, y) & 0xFF) > 128) {
+                    minX = std::min(minX, x);
+                    maxX = std::max(maxX, x);
+                }
+    };
+    const std::string text = "确定取消确定取消";
+    int minX = 0, maxX = 0;
+    // A short box: one line, wider than the box.
+    r->frameStart(Color4B(0, 0, 0, 255));
+    r->drawText(text, "微软雅黑", 20, quad(0, 45, 100, 10), Color4B(255, 255, 255, 255), 0);
+    litColumns(minX, maxX);
+    ASSERT_GT(maxX, 250) << "one line";
+    // Nearly as wide and made for many lines: wrapped within its width.
+    r->frameStart(Color4B(0, 0, 0, 255));
+    r->drawText(text, "微软雅黑", 20, quad(0, 50 - 2053, 99.9375f, 4106), Color4B(255, 255, 255, 255), 0);
+    litColumns(minX, maxX);
+    ASSERT_GT(maxX, minX) << "no text drawn";
+    EXPECT_LE(maxX, 205) << "wrapped at the box";
+    // Far wider than the window, centred on it.
+    r->frameStart(Color4B(0, 0, 0, 255));
+    r->drawText(text, "微软雅黑", 20, quad(-1400, 30, 3000, 40), Color4B(255, 255, 255, 255), 1);
+    litColumns(minX, maxX);
+    ASSERT_GT(maxX, minX) << "no text drawn";
+    EXPECT_NEAR((minX + maxX) / 2, 200, 8);
 }
 
 // Upright sprites are single blits on the software renderer; turned ones go
@@ -522,6 +615,90 @@ TEST_P(SoftDesktopRenderer, TurnedTexturesKeepTheirOrientation) {
     EXPECT_EQ(at(150, 50), kBlue);
 }
 
+// Sprites cut from a sheet read only their own texels, drawn the right way
+// round or mirrored (negative scale), at any fractional place and size: the
+// neighbouring half of the sheet never shows at their edges.
+TEST_P(DesktopRenderer, SheetCutsNeverBleedIntoTheirNeighbours) {
+    auto sheet = image("sheet.png", 16, 8, [](int x, int) {
+        return x < 8 ? Color4B(255, 0, 0, 255) : Color4B(0, 255, 0, 255);
+    });
+    struct Cut {
+        Rect src;
+        Px own;
+    };
+    uint32_t seed = 1;
+    auto next = [&seed](int n) {
+        seed = seed * 1664525u + 1013904223u;
+        return int((seed >> 8) % uint32_t(n));
+    };
+    for (Cut cut : {Cut{Rect(0, 0, 8, 8), kRed}, Cut{Rect(8, 0, 8, 8), kGreen}}) {
+        for (bool mirrored : {false, true}) {
+            for (int round = 0; round < 10; ++round) {
+                SCOPED_TRACE(::testing::Message() << "cut " << cut.src.minX() << (mirrored ? " mirrored" : "")
+                                                  << " round " << round);
+                r->frameStart(Color4B(0, 0, 255, 255));
+                for (int i = 0; i < 200; ++i) {
+                    // Sides at quarter points fall on pixel centres and borders at scale 2.
+                    const float x = 0.25f * float(next(600)), y = 0.01f * float(next(9000));
+                    const float w = 0.25f * float(4 + next(240)), h = 1 + 0.01f * float(next(2000));
+                    Quad q = quad(x, y, w, h);
+                    if (mirrored) {
+                        std::swap(q.corners[0], q.corners[1]);
+                        std::swap(q.corners[2], q.corners[3]);
+                    }
+                    r->drawTexture(sheet, cut.src, q, Color4B(255, 255, 255, 255), BlendFunc::alphaNonPremultiplied(),
+                                   false);
+                }
+                drawAll();
+                for (int py = 50; py < 250; ++py)
+                    for (int px = 0; px < 400; ++px) {
+                        const Px p = unpack(raw(px, py));
+                        ASSERT_TRUE(p == cut.own || p == kBlue) << "pixel " << px << "," << py << " " << p;
+                    }
+            }
+        }
+    }
+}
+
+// Turned, flipped and mirrored sprites step through their picture in fixed
+// point: at every angle and place they read only its texels. (SDL's software
+// triangles stretch by a texel, so this is the rasteriser's alone.)
+TEST_P(SoftDesktopRenderer, TurnedSpritesReadOnlyTheirPicture) {
+    auto sheet = image("sheet.png", 16, 8, [](int x, int) {
+        return x < 8 ? Color4B(255, 0, 0, 255) : Color4B(0, 255, 0, 255);
+    });
+    uint32_t seed = 7;
+    auto rnd = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return float(seed >> 8) / float(1 << 24);
+    };
+    for (int f = 0; f < 300; ++f) {
+        r->frameStart(Color4B(0, 0, 255, 255));
+        for (int i = 0; i < 200; ++i) {
+            const float x = std::round(rnd() * 800) / 4, y = rnd() * 100;
+            const float w = std::round(4 + rnd() * 200) / 4, h = std::round(4 + rnd() * 80) / 4;
+            Quad q = quad(x, y, w, h);
+            if (rnd() < 0.5f) std::swap(q.corners[0], q.corners[3]), std::swap(q.corners[1], q.corners[2]);
+            if (rnd() < 0.5f) std::swap(q.corners[0], q.corners[1]), std::swap(q.corners[2], q.corners[3]);
+            // Quarter turns, some a little more.
+            const float a = float(int(rnd() * 4)) * 1.5707964f + (rnd() < 0.5f ? 0.f : rnd() * 0.2f);
+            const Vec2 c{x + w / 2, y + h / 2};
+            for (auto& p : q.corners) {
+                const Vec2 d = p - c;
+                p = Vec2(c.x + d.x * std::cos(a) - d.y * std::sin(a), c.y + d.x * std::sin(a) + d.y * std::cos(a));
+            }
+            r->drawTexture(sheet, Rect(0, 0, 16, 8), q, Color4B(255, 255, 255, 255), BlendFunc::alphaNonPremultiplied(),
+                           false);
+        }
+        drawAll();
+        for (int py = 50; py < 250; ++py)
+            for (int px = 0; px < 400; ++px) {
+                const Px p = unpack(raw(px, py));
+                ASSERT_TRUE(p == kRed || p == kGreen || p == kBlue) << "frame " << f << " pixel " << px << "," << py << " " << p;
+            }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Renderers, DesktopRenderer, ::testing::Values("sdl", "soft"),
                          [](const auto& info) { return info.param; });
 INSTANTIATE_TEST_SUITE_P(Renderers, SdlDesktopRenderer, ::testing::Values("sdl"),
@@ -600,6 +777,33 @@ TEST(SoftRenderer, OutputSizeIsTakenAtTheNextFrame) {
     EXPECT_EQ(r.pixels()[50 * 300 + 10] & 0xFFFFFF, 0u);          // bar at the left
     EXPECT_EQ(r.pixels()[50 * 300 + 100] & 0xFFFFFF, 0xFF0000u);  // the shape
     EXPECT_EQ(r.pixels()[50 * 300 + 200] & 0xFFFFFF, 0x00FF00u);  // cleared
+}
+
+// Drawing into a window's pixels, then back into frames of its own; a size
+// asked for after the target is the renderer's own frame, never the target's
+// pixels overrun.
+TEST(SoftRenderer, TargetPixelsAreDrawnWithinTheirBounds) {
+    eng::desktop::SoftRenderer r(eng::Size(200, 100), {}, 3);
+    const uint32_t guard = 0x12345678u;
+    std::vector<uint32_t> window(size_t(120) * 60 + 400 * 300, guard);  // 100 x 60 at a pitch of 120, then more
+    r.setTarget(window.data(), 100, 60, 120);
+    r.frameStart(Color4B(0, 0, 255, 255));
+    r.drawPolygon({{0, 0}, {200, 0}, {200, 100}, {0, 100}}, Color4B(255, 0, 0, 255), 0, {});
+    r.flush();
+    EXPECT_EQ(r.pixels(), window.data());
+    EXPECT_EQ(window[30 * 120 + 50], 0xFFFF0000u);
+    EXPECT_EQ(window[30 * 120 + 110], guard) << "beyond the row, within the pitch";
+    EXPECT_EQ(window[60 * 120], guard);
+    // A bigger output without a new target: its own frame.
+    r.setOutputSize(400, 300);
+    r.frameStart(Color4B(0, 0, 255, 255));
+    r.drawPolygon({{0, 0}, {200, 0}, {200, 100}, {0, 100}}, Color4B(0, 255, 0, 255), 0, {});
+    r.flush();
+    EXPECT_NE(r.pixels(), window.data());
+    ASSERT_EQ(r.width(), 400);
+    EXPECT_EQ(r.pixels()[150 * r.pitch() + 200], 0xFF00FF00u);
+    EXPECT_EQ(window[30 * 120 + 50], 0xFFFF0000u) << "the old target is left alone";
+    for (size_t i = size_t(120) * 60; i < window.size(); ++i) ASSERT_EQ(window[i], guard) << i;
 }
 
 // The engine's textures may outlive the SDL renderer that drew them.

@@ -149,6 +149,16 @@ std::string textKey(const std::string& text, const std::string& font, int px, in
            '\x1f' + std::to_string(rgb) + '\x1f' + text;
 }
 
+SDL_Rect clipPixels(const Letterbox& lb, const Rect& rect) {
+    const Vec2 a = lb.toPixel(rect.origin), b = lb.toPixel({rect.maxX(), rect.maxY()});
+    if (std::isnan(a.x) || std::isnan(a.y) || std::isnan(b.x) || std::isnan(b.y)) return SDL_Rect{0, 0, 0, 0};
+    // Far beyond any window, and the width fits an int.
+    auto px = [](float v) { return int(std::lround(std::clamp(v, -1e8f, 1e8f))); };
+    const int x0 = px(std::min(a.x, b.x)), x1 = px(std::max(a.x, b.x));
+    const int y0 = px(std::min(a.y, b.y)), y1 = px(std::max(a.y, b.y));
+    return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+}
+
 bool writeScreenshot(DesktopRenderer& r, const std::string& file) {
     SDL_Surface* s = r.captureViewport();
     if (!s) {

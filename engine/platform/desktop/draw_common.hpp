@@ -55,6 +55,10 @@ SDL_Surface* renderText(FontCache& fonts, const std::string& text, const std::st
                         int wrapPx, Uint32 rgb);
 std::string textKey(const std::string& text, const std::string& font, int px, int align, int wrapPx, Uint32 rgb);
 
+// A clip rectangle (design space) in whole output pixels; broken
+// coordinates clip everything away.
+SDL_Rect clipPixels(const Letterbox& lb, const Rect& rect);
+
 // The screenshot of a renderer's design area, written as PNG; logged either way.
 bool writeScreenshot(DesktopRenderer& r, const std::string& file);
 

@@ -549,10 +549,7 @@ void SdlRenderer::applyClip() {
 
 void SdlRenderer::pushClipRect(const Rect& rect) {
     flush();
-    Vec2 a = lb_.toPixel(rect.origin), b = lb_.toPixel({rect.maxX(), rect.maxY()});
-    int x0 = int(std::lround(std::min(a.x, b.x))), x1 = int(std::lround(std::max(a.x, b.x)));
-    int y0 = int(std::lround(std::min(a.y, b.y))), y1 = int(std::lround(std::max(a.y, b.y)));
-    SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
+    SDL_Rect r = clipPixels(lb_, rect);
     int vx, vy, vw, vh;
     lb_.viewport(vx, vy, vw, vh);
     SDL_Rect outer = clips_.empty() ? SDL_Rect{vx, vy, vw, vh} : clips_.back();

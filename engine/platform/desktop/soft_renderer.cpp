@@ -162,28 +162,36 @@ void texSpan(const Cmd& c, uint32_t* row, const uint8_t* gate, int xs, int xe, f
     const float last = float(xe - 1 - xs);
     const float ue = ub + c.ux * last, ve = vb + c.vx * last;
     auto inside = [](float a, float lo, float hi) { return a >= lo && a <= hi; };
+    // The texel the stepping reaches at the last pixel: the float ends above
+    // may round inside while the fixed-point sum ends a hair outside.
+    auto steps = [&](int64_t v, int64_t dv, float lo, float hi) {
+        const int64_t e = (v + dv * int64_t(xe - 1 - xs)) >> 32;
+        return e >= int64_t(lo) && e <= int64_t(hi);
+    };
     // A span whose ends sample inside the picture samples inside all along.
     if (inside(ub, c.fx0, c.fx1) && inside(ue, c.fx0, c.fx1) && inside(vb, c.fy0, c.fy1) &&
         inside(ve, c.fy0, c.fy1)) {
         int64_t U = fixed(ub);
         const int64_t dU = fixed(c.ux);
-        if (c.vx == 0) {
-            const uint32_t* trow = px + size_t(vb) * pw;
-            for (int x = xs; x < xe; ++x, U += dU) {
+        int64_t V = fixed(vb);
+        const int64_t dV = fixed(c.vx);
+        if (steps(U, dU, c.fx0, c.fx1) && steps(V, dV, c.fy0, c.fy1)) {
+            if (c.vx == 0) {
+                const uint32_t* trow = px + size_t(vb) * pw;
+                for (int x = xs; x < xe; ++x, U += dU) {
+                    if constexpr (S)
+                        if (!gate[x]) continue;
+                    shade<M, T, G>(row[x], trow[size_t(U >> 32)], c);
+                }
+                return;
+            }
+            for (int x = xs; x < xe; ++x, U += dU, V += dV) {
                 if constexpr (S)
                     if (!gate[x]) continue;
-                shade<M, T, G>(row[x], trow[size_t(U >> 32)], c);
+                shade<M, T, G>(row[x], px[size_t(V >> 32) * pw + size_t(U >> 32)], c);
             }
             return;
         }
-        int64_t V = fixed(vb);
-        const int64_t dV = fixed(c.vx);
-        for (int x = xs; x < xe; ++x, U += dU, V += dV) {
-            if constexpr (S)
-                if (!gate[x]) continue;
-            shade<M, T, G>(row[x], px[size_t(V >> 32) * pw + size_t(U >> 32)], c);
-        }
-        return;
     }
     for (int x = xs; x < xe; ++x) {
         if constexpr (S)
@@ -315,14 +323,19 @@ SoftRenderer::~SoftRenderer() {
 }
 
 void SoftRenderer::setOutputSize(int w, int h) {
-    nextW_ = std::max(w, 1);
-    nextH_ = std::max(h, 1);
+    w = std::max(w, 1);
+    h = std::max(h, 1);
+    // The target holds only its own size: another one is drawn into a frame of ours.
+    if (nextTarget_ && (w != nextW_ || h != nextH_)) nextTarget_ = nullptr;
+    nextW_ = w;
+    nextH_ = h;
 }
 
 void SoftRenderer::setTarget(uint32_t* pixels, int w, int h, int pitch) {
     nextTarget_ = pixels && w > 0 && h > 0 && pitch >= w ? pixels : nullptr;
     if (!nextTarget_) return;
-    setOutputSize(w, h);
+    nextW_ = w;
+    nextH_ = h;
     nextPitch_ = pitch;
 }
 
@@ -682,8 +695,10 @@ void SoftRenderer::drawText(const std::string& text, const std::string& font, fl
     Uint32 rgb = (Uint32(color.r) << 16) | (Uint32(color.g) << 8) | color.b;
     // Looked up by what decides the layout, so a text drawn again is not measured again.
     const float W = (box.corners[1] - box.corners[0]).length(), H = (box.corners[3] - box.corners[0]).length();
-    std::string key = textKey(text, font, int(std::lround(size * lb_.scale * 16)), hAlign,
-                              int(std::lround(W * 16)) * 65536 + int(std::lround(H * 16)), rgb);
+    const std::string dims = std::to_string(std::lround(size * lb_.scale * 16)) + ' ' +
+                             std::to_string(std::lround(size * 16)) + ' ' + std::to_string(std::lround(W * 16)) + ' ' +
+                             std::to_string(std::lround(H * 16)) + ' ' + std::to_string(std::lround(W * lb_.scale * 16));
+    std::string key = textKey(text, dims + '\x1f' + font, 0, hAlign, 0, rgb);
     auto it = texts_.find(key);
     if (it == texts_.end()) {
         TextLayout layout = layoutText(fonts_, lb_, text, font, size, box);
@@ -725,10 +740,7 @@ void SoftRenderer::drawText(const std::string& text, const std::string& font, fl
 // --- clipping and stencils ------------------------------------------------------------
 
 void SoftRenderer::pushClipRect(const Rect& rect) {
-    Vec2 a = lb_.toPixel(rect.origin), b = lb_.toPixel({rect.maxX(), rect.maxY()});
-    int x0 = int(std::lround(std::min(a.x, b.x))), x1 = int(std::lround(std::max(a.x, b.x)));
-    int y0 = int(std::lround(std::min(a.y, b.y))), y1 = int(std::lround(std::max(a.y, b.y)));
-    SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
+    SDL_Rect r = clipPixels(lb_, rect);
     const SDL_Rect outer = clipRects_[clips_.empty() ? 0 : size_t(clips_.back())];
     SDL_Rect out{0, 0, 0, 0};
     if (!SDL_IntersectRect(&r, &outer, &out)) out = SDL_Rect{outer.x, outer.y, 0, 0};

@@ -27,7 +27,8 @@ public:
     SoftRenderer(const SoftRenderer&) = delete;
     SoftRenderer& operator=(const SoftRenderer&) = delete;
 
-    // The output's pixel size, taken at the next frameStart.
+    // The output's pixel size, taken at the next frameStart (a size other
+    // than the target's goes back to a frame of the renderer's own).
     void setOutputSize(int w, int h);
     // Draw the next frames straight into these pixels (a window's surface:
     // w x h, `pitch` pixels a row, 0xXXRRGGBB) rather than into a frame of
