@@ -554,13 +554,8 @@ void SoftRenderer::solidConvex(const Vec2* px, int n, Color4B color) {
 }
 
 void SoftRenderer::lineQuad(Vec2 a, Vec2 b, float widthPx, Color4B c) {
-    Vec2 d = b - a;
-    float len = d.length();
-    if (len <= 0) return;
-    float hw = std::max(widthPx, 1.0f) / 2;
-    Vec2 n{-d.y / len * hw, d.x / len * hw};
-    Vec2 q[4] = {a + n, b + n, b - n, a - n};
-    solidConvex(q, 4, c);
+    Vec2 q[4];
+    if (lineCorners(a, b, widthPx, q)) solidConvex(q, 4, c);
 }
 
 void SoftRenderer::drawPolygon(const std::vector<Vec2>& points, Color4B fill, float borderWidth, Color4B border) {
