@@ -4,6 +4,8 @@
 // rendered and placed in its box.
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "engine/render.hpp"
@@ -27,6 +29,13 @@ public:
     virtual Size measureText(const std::string& text, const std::string& font, float size) = 0;
     void endFrame() override { flush(); }
 };
+
+// A pixel (0xAARRGGBB) in the grey look: 0.4 x (r+g+b) on every channel, alpha kept.
+inline uint32_t greyPixel(uint32_t p) {
+    const uint32_t sum = ((p >> 16) & 255u) + ((p >> 8) & 255u) + (p & 255u);
+    const uint32_t g = std::min(255u, (sum * 2 + 2) / 5);
+    return (p & 0xFF000000u) | (g * 0x010101u);
+}
 
 // The four corners of a line of the given width (pixels, at least one) from a
 // to b; false for a line of no length.

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 
 #include "engine/log.hpp"
 #include "triangulate.hpp"
@@ -405,24 +404,17 @@ void SdlRenderer::drawTexture(const TexturePtr& tex, const Rect& src, const Quad
     if (grey && !mask) {
         if (!d->greyTried) {
             d->greyTried = true;
-            SDL_Surface* s = loadSurface(*tex);
-            SDL_Surface* c = s ? SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
-            if (c) {
+            // The picture is ARGB8888 already: greyed in place.
+            if (SDL_Surface* c = loadSurface(*tex)) {
                 SDL_LockSurface(c);
                 for (int y = 0; y < c->h; ++y) {
                     auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(c->pixels) + y * c->pitch);
-                    for (int x = 0; x < c->w; ++x) {
-                        Uint32 p = row[x];
-                        int sum = int((p >> 16) & 255) + int((p >> 8) & 255) + int(p & 255);
-                        Uint32 g = Uint32(std::min(255, (sum * 2 + 2) / 5));  // 0.4 x (r+g+b)
-                        row[x] = (p & 0xFF000000u) | (g << 16) | (g << 8) | g;
-                    }
+                    for (int x = 0; x < c->w; ++x) row[x] = greyPixel(row[x]);
                 }
                 SDL_UnlockSurface(c);
                 d->grey = upload(c);
                 SDL_FreeSurface(c);
             }
-            if (s) SDL_FreeSurface(s);
         }
         if (d->grey) t = d->grey;
         tint = Color4B{255, 255, 255, 255};  // the grey look ignores tint and opacity

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <limits>
 
 #include "engine/log.hpp"
 #include "triangulate.hpp"
@@ -36,6 +35,33 @@ __attribute__((always_inline)) inline uint32_t blendOver(uint32_t d, uint32_t s,
     uint32_t g = (s & 0xFF00u) * a + (d & 0xFF00u) * ia + 0x8000u;
     g = ((g + ((g >> 8) & 0xFF00u)) >> 8) & 0xFF00u;
     return 0xFF000000u | rb | g;
+}
+
+inline uint32_t argb(Color4B c) {
+    return (uint32_t(c.a) << 24) | (uint32_t(c.r) << 16) | (uint32_t(c.g) << 8) | c.b;
+}
+
+// A picture's own copy of a surface's pixels (converted to ARGB8888 if need
+// be); the surface is freed. Null for no surface.
+std::shared_ptr<SoftRenderer::Picture> pictureOf(SDL_Surface* s) {
+    if (!s) return nullptr;
+    SDL_Surface* conv =
+        s->format->format == SDL_PIXELFORMAT_ARGB8888 ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    std::shared_ptr<SoftRenderer::Picture> pic;
+    if (conv) {
+        pic = std::make_shared<SoftRenderer::Picture>();
+        pic->w = conv->w;
+        pic->h = conv->h;
+        pic->px.resize(size_t(conv->w) * size_t(conv->h));
+        SDL_LockSurface(conv);
+        for (int y = 0; y < conv->h; ++y)
+            std::memcpy(pic->px.data() + size_t(y) * size_t(conv->w),
+                        static_cast<const Uint8*>(conv->pixels) + y * conv->pitch, size_t(conv->w) * 4);
+        SDL_UnlockSurface(conv);
+        if (conv != s) SDL_FreeSurface(conv);
+    }
+    SDL_FreeSurface(s);
+    return pic;
 }
 
 inline uint32_t channel(uint32_t p, int shift) { return (p >> shift) & 255u; }
@@ -133,11 +159,7 @@ __attribute__((always_inline)) inline uint32_t combine(uint32_t d, uint32_t s, u
 template <Mode M, int T, bool G>
 __attribute__((always_inline)) inline void shade(uint32_t& d, uint32_t s, const Cmd& c) {
     uint32_t a = s >> 24;
-    if constexpr (G) {
-        uint32_t sum = channel(s, 16) + channel(s, 8) + channel(s, 0);
-        uint32_t g = std::min(255u, (sum * 2 + 2) / 5);  // 0.4 x (r+g+b)
-        s = (s & 0xFF000000u) | (g * 0x010101u);
-    }
+    if constexpr (G) s = greyPixel(s);
     if constexpr (T >= 1) a = mul255(a, c.color >> 24);
     if constexpr (T == 2)
         s = (mul255(channel(s, 16), channel(c.color, 16)) << 16) | (mul255(channel(s, 8), channel(c.color, 8)) << 8) |
@@ -389,14 +411,14 @@ void SoftRenderer::frameStart(Color4B clear) {
     area.y0 = std::max(y, 0);
     area.x1 = std::min(x + w, outW_);
     area.y1 = std::min(y + h, outH_);
-    area.color = 0xFF000000u | (Uint32(clear.r) << 16) | (Uint32(clear.g) << 8) | clear.b;
+    area.color = argb(clear) | 0xFF000000u;
     cmds_.push_back(area);
     evictTexts();
 }
 
 void SoftRenderer::beginFrame(Color4B clear) {
     if (drawn_ || cmds_.empty()) return;  // drawing has begun: too late to clear
-    cmds_.back().color = 0xFF000000u | (Uint32(clear.r) << 16) | (Uint32(clear.g) << 8) | clear.b;
+    cmds_.back().color = argb(clear) | 0xFF000000u;
 }
 
 void SoftRenderer::record(Cmd&& c) {
@@ -548,7 +570,7 @@ void SoftRenderer::addConvex(const Vec2* px, int n, Cmd& c) {
 void SoftRenderer::solidConvex(const Vec2* px, int n, Color4B color) {
     Cmd c;
     c.mode = Mode::Blend;
-    c.color = (Uint32(color.a) << 24) | (Uint32(color.r) << 16) | (Uint32(color.g) << 8) | color.b;
+    c.color = argb(color);
     if (color.a == 0 && !maskPhase()) return;
     addConvex(px, n, c);
 }
@@ -587,18 +609,8 @@ void SoftRenderer::drawLine(Vec2 a, Vec2 b, Color4B color, float width) {
 
 SoftRenderer::Picture* SoftRenderer::picture(const TexturePtr& tex) {
     if (auto* p = dynamic_cast<Picture*>(tex->backendData.get())) return p;
-    auto pic = std::make_shared<Picture>();
-    if (SDL_Surface* s = texturePicture(*tex, assets_, fonts_)) {
-        pic->w = s->w;
-        pic->h = s->h;
-        pic->px.resize(size_t(s->w) * size_t(s->h));
-        SDL_LockSurface(s);
-        for (int y = 0; y < s->h; ++y)
-            std::memcpy(pic->px.data() + size_t(y) * size_t(s->w), static_cast<const Uint8*>(s->pixels) + y * s->pitch,
-                        size_t(s->w) * 4);
-        SDL_UnlockSurface(s);
-        SDL_FreeSurface(s);
-    }
+    std::shared_ptr<Picture> pic = pictureOf(texturePicture(*tex, assets_, fonts_));
+    if (!pic) pic = std::make_shared<Picture>();  // out of memory: draws nothing
     tex->backendData = pic;
     return pic.get();
 }
@@ -615,7 +627,7 @@ void SoftRenderer::texturedQuad(const Picture* pic, const Vec2 px[4], const Vec2
     c.maskAll = maskAll;
     const bool white = tint.r == 255 && tint.g == 255 && tint.b == 255;
     c.tint = grey ? 0 : !white ? 2 : tint.a != 255 ? 1 : 0;
-    c.color = (Uint32(tint.a) << 24) | (Uint32(tint.r) << 16) | (Uint32(tint.g) << 8) | tint.b;
+    c.color = argb(tint);
     if (c.tint >= 1 && tint.a == 0 && (mode == Mode::Blend || mode == Mode::Add) && !maskPhase()) return;
     // Pixel -> texel is affine: from the bottom-left corner along the two sides.
     const Vec2 e1 = px[1] - px[0], e2 = px[3] - px[0];
@@ -698,22 +710,8 @@ void SoftRenderer::drawText(const std::string& text, const std::string& font, fl
     if (it == texts_.end()) {
         TextLayout layout = layoutText(fonts_, lb_, text, font, size, box);
         TextEntry e;
-        if (SDL_Surface* s = renderText(fonts_, text, font, layout.px, hAlign, layout.wrapPx, rgb)) {
-            SDL_Surface* argb = s->format->format == SDL_PIXELFORMAT_ARGB8888
-                                    ? s
-                                    : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-            if (argb) {
-                auto pic = std::make_shared<Picture>();
-                pic->w = argb->w;
-                pic->h = argb->h;
-                pic->px.resize(size_t(argb->w) * size_t(argb->h));
-                for (int y = 0; y < argb->h; ++y)
-                    std::memcpy(pic->px.data() + size_t(y) * size_t(argb->w),
-                                static_cast<const Uint8*>(argb->pixels) + y * argb->pitch, size_t(argb->w) * 4);
-                e.pic = pic;
-                if (argb != s) SDL_FreeSurface(argb);
-            }
-            SDL_FreeSurface(s);
+        if (SDL_Surface* rendered = renderText(fonts_, text, font, layout.px, hAlign, layout.wrapPx, rgb)) {
+            e.pic = pictureOf(rendered);
         } else if (!loggedTexts_[text]) {
             loggedTexts_[text] = true;
             log(strfmt("text \"%s\" in font \"%s\": cannot be drawn: %s", text.c_str(), font.c_str(), TTF_GetError()));
