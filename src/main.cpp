@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
     app.add_option("--set", sets, "set a setting: NAME=VALUE (repeatable; see the list below)");
     app.add_option("--window", window, Settings::describe(Settings::flag("window")) + " (default 1136x640)");
     app.add_flag("--fullscreen", fullscreen, "run full screen");
-    app.add_option("--screenshot", screenshot, "write a PNG of the last frame before exiting");
+    app.add_option("--screenshot", screenshot, "write a PNG of the last frame before exiting (a window run; headless draws nothing)");
     app.add_option("--script", script,
                    "run the debug-console commands of FILE in order, print each answer, then exit "
                    "(0, or 1 at the first error line)");

@@ -410,7 +410,7 @@ void PreferenceStore::write(const std::string& key, int kind, int64_t i, double 
     if (kind == kInt) sqlite3_bind_int64(put_, 2, i);
     else if (kind == kReal) sqlite3_bind_double(put_, 2, d);
     else sqlite3_bind_text(put_, 2, s->data(), int(s->size()), SQLITE_STATIC);
-    // Each statement is its own committed transaction (autocommit).
+    // Outside a batch each statement commits on its own (autocommit); inside one it waits for the batch.
     int rc = sqlite3_step(put_);
     sqlite3_reset(put_);
     if (rc != SQLITE_DONE) {

@@ -41,8 +41,8 @@ struct Module {
 
 void nothing() {}
 
-// The fixed load order.
-const std::array<Module, 28> kModules = {{
+// The fixed load order; a new table adds its row here and nowhere else in this file.
+const auto kModules = std::to_array<Module>({
     // The text pairs are read by nothing, so none are built.
     {"data/Language", nothing, nothing},
     {"data/data_achievementConfig", data_achievementConfig::load, data_achievementConfig::unload},
@@ -73,7 +73,7 @@ const std::array<Module, 28> kModules = {{
     {"data/data_logConfigs", data_logConfigs::load, data_logConfigs::unload},
     {"data/data_logUIConfigs", data_logUIConfigs::load, data_logUIConfigs::unload},
     {"data/data_logPlayerConfigs", data_logPlayerConfigs::load, data_logPlayerConfigs::unload},
-}};
+});
 
 std::set<std::string, std::less<>>& loadedModules() {
     static std::set<std::string, std::less<>> s;

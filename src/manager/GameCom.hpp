@@ -26,6 +26,8 @@
 class GameCom : public Singleton<GameCom> {
 public:
     using Callback = std::function<void(const std::string& code, const std::string& extra)>;
+    // The second weapon slot, sold on the weapons screen and on the preparation screen.
+    static constexpr int kSecondSlotGold = 25;
 
     // Kinds 1 and 2 spend at once; kinds 3 and 4 (a medkit or grenade pack
     // priced in gold bricks) ask in the confirm box first and return true

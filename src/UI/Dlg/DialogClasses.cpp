@@ -29,7 +29,7 @@
 #include "UI/GameUIManager.hpp"
 
 void registerDialogClasses(GameUIManager& m) {
-    // In the order of the module list; the screens' own classes join here as they land.
+    // In the order of the module list. A name needs its row in GameUIManager::registry() too.
     m.registerClass("CLandingUI", DlgLandingUI::create);
     m.registerClass("mainloading", DlgMainLoading::create);
     m.registerClass("Menu", DlgMenu::create);

@@ -414,7 +414,7 @@ void DlgGetready::pressSlot2() {
         showGunListView(2);
         return;
     }
-    buy(2, kSecondSlotGold, "解锁第二个武器栏", 1);
+    buy(2, GameCom::kSecondSlotGold, "解锁第二个武器栏", 1);
 }
 
 void DlgGetready::initGunList() {

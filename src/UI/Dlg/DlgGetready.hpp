@@ -26,7 +26,6 @@ class DlgGetready : public Dlgbase {
 public:
     using IntList = std::vector<int>;
     static constexpr int kSlots = 8;
-    static constexpr int kSecondSlotGold = 25;
     static constexpr int kArmourUpgradeGold = 3;
     static constexpr int kArmourRepairDollars = 3000;
 

@@ -5,6 +5,9 @@
 #include "core/AudioManager.hpp"
 #include "manager/Compute.hpp"
 
+// The design's list as it stands: "DlgRW" and "CPromptBox1" name no window, so
+// those two steps make nothing (the window manager logs them) and only take
+// their share of the bar.
 const std::vector<std::string>& DlgMainLoading::steps() {
     static const std::vector<std::string> s{"Menu",  "CTask",     "Mercenary",   "CWq",     "CJAchievement", "CShop",
                                             "DlgRW", "CGetready", "Lottery",     "CPromptBox", "CPromptBox1"};

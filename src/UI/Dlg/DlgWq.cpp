@@ -711,7 +711,7 @@ void DlgWq::btnDeblocking() {
         putInSlot(1);
         return;
     }
-    askToPay(2, kSecondSlotGold, "解锁第二个武器栏", 2);
+    askToPay(2, GameCom::kSecondSlotGold, "解锁第二个武器栏", 2);
 }
 
 void DlgWq::slideEquipPanel(eng::Vec2 to) {

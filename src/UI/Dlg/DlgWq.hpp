@@ -27,7 +27,6 @@ class DlgWq : public Dlgbase, public WeaponsCalls {
 public:
     static constexpr const char* kMusic = "sounds/mainbgSound.mp3";
     static constexpr const char* kExport = "CUI/WQanimation/";
-    static constexpr int kSecondSlotGold = 25;
 
     static DlgPtr create(const WindowSpec& row);
     void show() override;

@@ -331,27 +331,3 @@ TEST_F(HubTest, TheBackKeyAsksWhetherToQuit) {
     EXPECT_TRUE(director().isEnded());
 }
 
-class HubWithoutTheOtherScreensTest : public HubFixture {
-protected:
-    void beforeStart() override { standIns = false; }
-};
-
-TEST_F(HubWithoutTheOtherScreensTest, AScreenThisBuildLacksLeavesTheHubStanding) {
-    seconds(0.5);
-    // The first entry button whose screen this build does not have.
-    const std::pair<int, const char*> entries[] = {{5, "CJAchievement"}, {8, "Lottery"}, {3, "CShop"},
-                                                   {6, "Mercenary"}, {7, "CWq"}};
-    const std::pair<int, const char*>* missing = nullptr;
-    for (auto& e : entries)
-        if (!missing && !ui().has_window_class(e.second)) missing = &e;
-    if (!missing) GTEST_SKIP() << "every screen the hub opens is in this build";
-    tapNode(*menu->Buttle[size_t(missing->first)]->button);
-    EXPECT_TRUE(ui().get_win_status("Menu"));
-    EXPECT_TRUE(logs->contains(std::string("DlgMenu: the screen ") + missing->second +
-                               " is not in this build; the hub stays"));
-    // The map's select shows the briefing by name.
-    seconds(1.2);
-    tapNode(*levelButton(1));
-    EXPECT_TRUE(ui().get_win_status("CTask"));
-    EXPECT_EQ(GameDataManager::instance().getCurrentCheckpoint(), 1);
-}

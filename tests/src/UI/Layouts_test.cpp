@@ -2,6 +2,7 @@
 // code looks up in it. A screen that looks up more widgets adds its names here.
 #include <deque>
 #include <filesystem>
+#include <set>
 
 #include "UI/Dlg/DlgStarGame.hpp"
 #include "UI/GameUIManager.hpp"
@@ -189,18 +190,25 @@ static bool isLayout(const std::filesystem::path& p) {
     return p.extension() == ".json" && folder != "Armature" && folder != "WQanimation";
 }
 
+// Layouts that are no window of their own: the tip dialog, the update screen,
+// the login reward's day cell and the mercenary card.
+static const std::set<std::string> kPartLayouts{"CUI/game/dialog.json", "CUI/UpdateUIbg/UpdateUIbg.json",
+                                                "CUI/game/Award.json", "CUI/game/Head.json"};
+
 TEST_F(LayoutFilesTest, EveryShippedLayoutReads) {
     namespace fs = std::filesystem;
     fs::path root = fs::path(DORI_ASSET_DIR);
-    int files = 0;
+    std::set<std::string> expected = kPartLayouts;
+    for (auto& row : GameUIManager::registry()) expected.insert(row.layout);
+    std::set<std::string> shipped;
     for (auto& e : fs::recursive_directory_iterator(root / "CUI")) {
         if (!isLayout(e.path())) continue;
         std::string rel = fs::relative(e.path(), root).generic_string();
         EXPECT_NO_THROW(eng::ui::readLayout(rel)) << rel;
-        ++files;
+        shipped.insert(rel);
     }
-    EXPECT_EQ(files, 30) << "26 windows (two share a layout), the tip dialog, the update screen, the login "
-                            "reward's day cell and the mercenary card";
+    // Every window's layout ships, and nothing ships that no window or part reads.
+    EXPECT_EQ(shipped, expected);
     // Nothing a layout names is missing.
     logs->clear();
     for (auto& e : fs::recursive_directory_iterator(root / "CUI"))
