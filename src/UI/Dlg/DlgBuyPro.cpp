@@ -4,6 +4,7 @@
 
 #include "GameEngineHelper.hpp"
 #include "UI/GameUIManager.hpp"
+#include "UI/UiSeams.hpp"
 #include "engine/log.hpp"
 #include "engine/ui/rich_text.hpp"
 #include "manager/GameSenceManager.hpp"
@@ -46,6 +47,7 @@ void DlgBuyPro::setshow(std::any d) {
         return;
     }
     pausedBattle_ = false;
+    battle_ = UiSeams::instance().battle ? UiSeams::instance().battle() : 0;
     if (auto* m = GameSenceManager::current()) {
         m->gamePusefun();
         pausedBattle_ = true;
@@ -118,14 +120,22 @@ void DlgBuyPro::initShowUI() {
                                            *ui.RightButtonString);
 }
 
+bool DlgBuyPro::ownBattleRuns() const {
+    if (battle_ == 0) return true;
+    const uint64_t now = UiSeams::instance().battle ? UiSeams::instance().battle() : 0;
+    if (now == battle_) return true;
+    eng::log("buyView: the battle it was opened in is over; the press only closes it");
+    return false;
+}
+
 void DlgBuyPro::resumeIfPaused() {
-    if (!pausedBattle_) return;
+    if (!pausedBattle_ || !ownBattleRuns()) return;
     if (auto* m = GameSenceManager::current()) m->gameContinue();
 }
 
 void DlgBuyPro::pressLeft() {
     if (!open_) return;
-    auto fn = LeftCallBackFun;
+    auto fn = ownBattleRuns() ? LeftCallBackFun : nullptr;
     // Without a function of its own the button still gives the battle back.
     if (fn) fn();
     else resumeIfPaused();
@@ -134,7 +144,7 @@ void DlgBuyPro::pressLeft() {
 
 void DlgBuyPro::pressRight() {
     if (!open_) return;
-    auto fn = RightCallBackFun;
+    auto fn = ownBattleRuns() ? RightCallBackFun : nullptr;
     if (fn) fn();
     else resumeIfPaused();
     _BuyEnd();
@@ -142,8 +152,17 @@ void DlgBuyPro::pressRight() {
 
 void DlgBuyPro::pressClose() {
     if (!open_) return;
-    if (auto* m = GameSenceManager::current()) m->gameContinue();
+    if (ownBattleRuns())
+        if (auto* m = GameSenceManager::current()) m->gameContinue();
     _BuyEnd();
+}
+
+void DlgBuyPro::closeForBattleEnd(uint64_t battle) {
+    if (battle == 0 || battle_ != battle || !open_) return;
+    eng::log("buyView: closed unanswered, its battle is over");
+    // The hide from outside ends the opening and the gifts waiting behind it.
+    GameUIManager::instance().hide_window("buyView");
+    battle_ = 0;
 }
 
 void DlgBuyPro::_BuyEnd() {
