@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,9 @@ struct Ending {
     // on its way to land in it.
     bool runsOn = true;
 };
+
+void PrintTo(const Opening& o, std::ostream* os) { *os << o.name; }
+void PrintTo(const Ending& e, std::ostream* os) { *os << e.name; }
 
 class EveryEndClosesThePopups : public BattleEndsTest,
                                 public ::testing::WithParamInterface<std::tuple<Opening, Ending>> {};
@@ -197,6 +201,8 @@ struct Purchase {
     int64_t gold, money, kit, grenades, stock;                      // in the store after the purchase
     int64_t kitAtEnd, grenadesAtEnd, stockAtEnd;                    // after the program ended
 };
+
+void PrintTo(const Purchase& p, std::ostream* os) { *os << p.name; }
 
 class PurchasesInABattle : public BattleEndsTest, public ::testing::WithParamInterface<Purchase> {};
 

@@ -280,6 +280,8 @@ struct GunLevelCase {
     int64_t spent;  // dollars after two seconds of fire held
 };
 
+void PrintTo(const GunLevelCase& c, std::ostream* os) { *os << c.name; }
+
 class MagazineOfAGunLevel : public DlgGameTest, public ::testing::WithParamInterface<GunLevelCase> {};
 
 TEST_P(MagazineOfAGunLevel, BuysOneMagazineAPressAndNoneThatHoldsNothing) {
