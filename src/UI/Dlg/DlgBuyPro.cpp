@@ -13,6 +13,11 @@ namespace {
 constexpr float kFontSize = 25;
 constexpr float kGap = 15;
 constexpr float kAreaHeight = 220;
+
+uint64_t battleNow() {
+    auto& f = UiSeams::instance().battle;
+    return f ? f() : 0;
+}
 }  // namespace
 
 DlgPtr DlgBuyPro::create(const WindowSpec& row) {
@@ -47,7 +52,7 @@ void DlgBuyPro::setshow(std::any d) {
         return;
     }
     pausedBattle_ = false;
-    battle_ = UiSeams::instance().battle ? UiSeams::instance().battle() : 0;
+    battle_ = battleNow();
     if (auto* m = GameSenceManager::current()) {
         m->gamePusefun();
         pausedBattle_ = true;
@@ -121,32 +126,34 @@ void DlgBuyPro::initShowUI() {
 }
 
 bool DlgBuyPro::ownBattleRuns() const {
-    if (battle_ == 0) return true;
-    const uint64_t now = UiSeams::instance().battle ? UiSeams::instance().battle() : 0;
-    if (now == battle_) return true;
+    if (battle_ == 0 || battleNow() == battle_) return true;
     eng::log("buyView: the battle it was opened in is over; the press only closes it");
     return false;
 }
 
 void DlgBuyPro::resumeIfPaused() {
-    if (!pausedBattle_ || !ownBattleRuns()) return;
+    if (!pausedBattle_) return;
     if (auto* m = GameSenceManager::current()) m->gameContinue();
 }
 
 void DlgBuyPro::pressLeft() {
     if (!open_) return;
-    auto fn = ownBattleRuns() ? LeftCallBackFun : nullptr;
-    // Without a function of its own the button still gives the battle back.
-    if (fn) fn();
-    else resumeIfPaused();
+    if (ownBattleRuns()) {
+        auto fn = LeftCallBackFun;
+        // Without a function of its own the button still gives the battle back.
+        if (fn) fn();
+        else resumeIfPaused();
+    }
     _BuyEnd();
 }
 
 void DlgBuyPro::pressRight() {
     if (!open_) return;
-    auto fn = ownBattleRuns() ? RightCallBackFun : nullptr;
-    if (fn) fn();
-    else resumeIfPaused();
+    if (ownBattleRuns()) {
+        auto fn = RightCallBackFun;
+        if (fn) fn();
+        else resumeIfPaused();
+    }
     _BuyEnd();
 }
 
