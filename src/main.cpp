@@ -48,11 +48,12 @@ int main(int argc, char** argv) {
                  "run without a window (also the fallback when no display exists); without --seconds or "
                  "--script it keeps to the wall clock as a window does");
     // The numeric flags take their help and range from the settings table.
-    app.add_option("--seconds", secondsText, Settings::describe(Settings::flag("seconds")));
+    auto* secondsOpt = app.add_option("--seconds", secondsText, Settings::describe(Settings::flag("seconds")));
     app.add_option("--data-dir", dataDir, "folder of the saved game (default $XDG_DATA_HOME/dorivuraver)");
-    app.add_option("--seed", seedText, Settings::describe(Settings::flag("seed")));
+    auto* seedOpt = app.add_option("--seed", seedText, Settings::describe(Settings::flag("seed")));
     app.add_option("--set", sets, "set a setting: NAME=VALUE (repeatable; see the list below)");
-    app.add_option("--window", window, Settings::describe(Settings::flag("window")) + " (default 1136x640)");
+    auto* windowOpt =
+        app.add_option("--window", window, Settings::describe(Settings::flag("window")) + " (default 1136x640)");
     app.add_flag("--fullscreen", fullscreen, "run full screen");
     app.add_option("--screenshot", screenshot, "write a PNG of the last frame before exiting (a window run; headless draws nothing)");
     app.add_option("--script", script,
@@ -78,9 +79,11 @@ int main(int argc, char** argv) {
     std::optional<uint64_t> seed;
     int winW = 1136, winH = 640;
     try {
-        if (!secondsText.empty()) seconds = Settings::flagNumber("seconds", secondsText);
-        if (!seedText.empty()) seed = uint64_t(Settings::flagInteger("seed", seedText));
-        if (!window.empty()) std::tie(winW, winH) = Settings::flagSize("window", window);
+        // A flag given with an empty value is refused like any other bad value
+        // (--seconds "" would otherwise run without end).
+        if (secondsOpt->count()) seconds = Settings::flagNumber("seconds", secondsText);
+        if (seedOpt->count()) seed = uint64_t(Settings::flagInteger("seed", seedText));
+        if (windowOpt->count()) std::tie(winW, winH) = Settings::flagSize("window", window);
         if (!script.empty()) {
             eng::LineReader probe;
             std::string why;

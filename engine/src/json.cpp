@@ -8,7 +8,10 @@ struct TooDeep {
 };
 }  // namespace
 
-Json parseJson(std::string_view text, const std::string& source, int maxDepth) {
+Json parseJson(std::string_view text, const std::string& source, int maxDepth, size_t maxBytes) {
+    if (text.size() > maxBytes)
+        throw JsonError(source + ": " + std::to_string(text.size()) + " bytes long, more than the " +
+                        std::to_string(maxBytes) + " allowed");
     try {
         return Json::parse(text.begin(), text.end(), [maxDepth](int depth, Json::parse_event_t event, Json&) {
             // `depth` counts the levels around the object or list that starts.

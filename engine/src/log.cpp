@@ -18,7 +18,18 @@ LogState& state() {
 }
 }  // namespace
 
-void log(std::string_view line) {
+void log(std::string_view text) {
+    // Text read from a store or a peer may hold NUL bytes; the log shows them
+    // as \x00, never raw.
+    std::string escaped;
+    std::string_view line = text;
+    if (text.find('\0') != std::string_view::npos) {
+        for (char c : text) {
+            if (c == '\0') escaped += "\\x00";
+            else escaped += c;
+        }
+        line = escaped;
+    }
     auto& s = state();
     std::vector<std::pair<int, LogSink>> sinks;
     bool err;

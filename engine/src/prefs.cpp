@@ -1,6 +1,7 @@
 #include "engine/prefs.hpp"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -9,6 +10,8 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <set>
+#include <vector>
 
 #include "engine/log.hpp"
 
@@ -44,6 +47,42 @@ std::string text(sqlite3_stmt* st, int col) {
 }
 
 std::string errnoText(int e) { return std::error_code(e, std::generic_category()).message(); }
+
+// A key the game could have written: text, not empty, valid UTF-8 without NUL.
+bool validKey(sqlite3_stmt* st, int col) {
+    if (sqlite3_column_type(st, col) != SQLITE_TEXT) return false;
+    const unsigned char* t = sqlite3_column_text(st, col);
+    int n = sqlite3_column_bytes(st, col);
+    if (!t || n <= 0) return false;
+    for (int i = 0; i < n;) {
+        unsigned char c = t[i];
+        int len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+        if (c == 0 || len == 0 || i + len > n) return false;
+        uint32_t cp = len == 1 ? c : c & (0x7F >> len);
+        for (int k = 1; k < len; ++k) {
+            if ((t[i + k] & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (t[i + k] & 0x3F);
+        }
+        // Overlong forms, UTF-16 surrogates and values past U+10FFFF are no text.
+        static const uint32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (cp < kLeast[len] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) return false;
+        i += len;
+    }
+    return true;
+}
+
+// The WAL files beside a store, which SQLite makes next to it.
+const char* const kSideFiles[] = {"-wal", "-shm"};
+
+// Removes the side files of `store` that a read-only reader made, unless its
+// -wal holds anything (then both stay for SQLite to recover).
+void removeMadeSideFiles(const fs::path& store, const std::vector<fs::path>& made) {
+    std::error_code ec;
+    fs::path wal = store.string() + "-wal";
+    if (fs::exists(fs::symlink_status(wal, ec)) && fs::file_size(wal, ec) != 0) return;
+    for (auto& p : made)
+        if (fs::is_regular_file(fs::symlink_status(p, ec))) fs::remove(p, ec);
+}
 }  // namespace
 
 PreferenceStore::~PreferenceStore() { close(); }
@@ -141,6 +180,15 @@ PreferenceStore::Opened PreferenceStore::openFile(const fs::path& file) {
 
 size_t PreferenceStore::copyRowsFrom(const fs::path& file, bool& complete) {
     complete = false;
+    // A reader of a store in WAL mode makes its -wal and -shm beside it, with
+    // the store's mode: of a read-only store they would stay read-only and stop
+    // the next run that may write it. The ones this reading made go again.
+    std::vector<fs::path> made;
+    std::error_code ec;
+    for (const char* side : kSideFiles) {
+        fs::path p = file.string() + side;
+        if (!fs::exists(fs::symlink_status(p, ec))) made.push_back(p);
+    }
     sqlite3* src = nullptr;
     // Read only, never creating or changing anything beside the file; a store
     // in a folder we may not write is read as it stands (immutable).
@@ -155,11 +203,17 @@ size_t PreferenceStore::copyRowsFrom(const fs::path& file, bool& complete) {
         rc = sqlite3_open_v2(uri.c_str(), &src, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
         if (!readable()) {
             sqlite3_close(src);
+            removeMadeSideFiles(file, made);
             return 0;
         }
     }
     std::map<std::string, Value> rows;
+    std::set<std::string> garbled;  // keys of rows left out, as read
     auto take = [&](sqlite3_stmt* st, int k, int v) {
+        if (!validKey(st, k)) {
+            garbled.insert(text(st, k));
+            return;
+        }
         std::string key = text(st, k);
         if (rows.count(key)) return;
         switch (sqlite3_column_type(st, v)) {
@@ -203,6 +257,10 @@ size_t PreferenceStore::copyRowsFrom(const fs::path& file, bool& complete) {
         }
     }
     sqlite3_close(src);
+    removeMadeSideFiles(file, made);
+    if (!garbled.empty())
+        log("preference store " + file.string() + ": " + std::to_string(garbled.size()) +
+            " rows whose keys are not text are left out");
     batch([&] {
         for (auto& [k, v] : rows) {
             if (auto* i = std::get_if<int64_t>(&v)) setInteger(k, *i);
@@ -273,6 +331,19 @@ bool PreferenceStore::open(const fs::path& dir) {
             openCopyInMemory(&file, file.string() + ": its folder cannot be written (" + errnoText(errno) +
                                         "); the store is left as it is");
             return false;
+        }
+        // Side files left read-only (by a run of an older build on a read-only
+        // store) would refuse every write: they take the store's own mode.
+        for (const char* side : kSideFiles) {
+            fs::path p = file.string() + side;
+            if (!fs::is_regular_file(fs::symlink_status(p, ec)) || ::access(p.c_str(), W_OK) == 0) continue;
+            struct stat st {};
+            if (::stat(file.c_str(), &st) != 0 || ::chmod(p.c_str(), st.st_mode & 0666) != 0 ||
+                ::access(p.c_str(), W_OK) != 0) {
+                openCopyInMemory(&file, file.string() + ": its " + p.filename().string() + " cannot be written (" +
+                                            errnoText(errno) + "); the store is left as it is");
+                return false;
+            }
         }
     }
     Opened first = openFile(file);

@@ -11,6 +11,7 @@
 #include "manager/UserManager.hpp"
 #include "sdk/AndroidHelper.hpp"
 #include "sdk/SdkMgr.hpp"
+#include "utils/StoredJson.hpp"
 
 namespace {
 
@@ -85,19 +86,7 @@ void LogServerManager::ensureLoaded() {
 eng::Json LogServerManager::readQueue(const char* key, bool lists) {
     std::string text = store().getString(key);
     std::string problem;
-    eng::Json j = eng::Json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        problem = "not a JSON object";
-    } else {
-        for (auto& [k, v] : j.items()) {
-            bool ok = lists ? v.is_array() : (v.is_object() || v.is_number());
-            if (!ok) {
-                problem = "member \"" + k + "\" has the wrong form";
-                break;
-            }
-        }
-    }
-    if (problem.empty()) return j;
+    if (auto j = storedjson::queue(text, lists, problem)) return std::move(*j);
     // Keep the unreadable text for whoever looks into it; start the queue anew.
     std::string aside = std::string(key) + "_broken";
     if (!store().has(aside)) store().setString(aside, text);

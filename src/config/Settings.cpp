@@ -1,12 +1,12 @@
 #include "config/Settings.hpp"
 
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
 #include "engine/files.hpp"
 #include "engine/json.hpp"
+#include "utils/Decimal.hpp"
 
 namespace {
 
@@ -61,34 +61,37 @@ std::string label(const SettingDef& d) {
 
 // A whole number in the row's range, or a SettingsError.
 long long wholeIn(const SettingDef& d, const std::string& v, const std::string& what) {
-    char* end = nullptr;
-    errno = 0;
-    long long n = std::strtoll(v.c_str(), &end, 10);
-    bool whole = !v.empty() && *end == '\0' && v.find_first_of(" \t\n") == std::string::npos;
-    if (!whole) throw SettingsError(label(d) + ": not a whole number: '" + v + "'");
-    if (errno == ERANGE || !inRange(d, double(n)))
+    long long n = 0;
+    decimal::Read r = decimal::whole(v, n);
+    if (r == decimal::Read::NotDecimal)
+        throw SettingsError(label(d) + ": not a whole number in decimal digits: '" + v + "'");
+    if (r == decimal::Read::OutOfRange || !inRange(d, double(n)))
         throw SettingsError(label(d) + ": " + what + " must be a whole number " + rangeText(d) + ", got '" + v + "'");
+    return n;
+}
+
+// A number in the row's range, or a SettingsError.
+double numberIn(const SettingDef& d, const std::string& v) {
+    double n = 0;
+    decimal::Read r = decimal::number(v, n);
+    if (r == decimal::Read::NotDecimal)
+        throw SettingsError(label(d) + ": not a decimal number (like 2 or 0.5): '" + v + "'");
+    // 1e400 is no number to run with.
+    if (r == decimal::Read::OutOfRange || !inRange(d, n))
+        throw SettingsError(label(d) + ": must be a number " + rangeText(d) + ", got '" + v + "'");
     return n;
 }
 
 // The checked value of a row: throws SettingsError naming the setting or flag.
 void checkKind(const SettingDef& d, const std::string& v) {
-    char* end = nullptr;
     switch (d.kind) {
         case SettingDef::Text: return;
         case SettingDef::Integer:
             wholeIn(d, v, "it");
             return;
-        case SettingDef::Number: {
-            errno = 0;
-            double n = std::strtod(v.c_str(), &end);
-            if (v.empty() || *end || v.find_first_of(" \t\n") != std::string::npos)
-                throw SettingsError(label(d) + ": not a number: '" + v + "'");
-            // nan, inf and 1e400 (ERANGE) are no numbers to run with.
-            if (errno == ERANGE || !std::isfinite(n) || !inRange(d, n))
-                throw SettingsError(label(d) + ": must be a number " + rangeText(d) + ", got '" + v + "'");
+        case SettingDef::Number:
+            numberIn(d, v);
             return;
-        }
         case SettingDef::Boolean: {
             bool b;
             if (!parseBool(v, b)) throw SettingsError(label(d) + ": not true or false: '" + v + "'");
@@ -136,19 +139,24 @@ const SettingDef& Settings::flag(const std::string& name) {
 }
 
 double Settings::flagNumber(const std::string& name, const std::string& text) {
-    checkKind(flag(name), text);
-    return std::strtod(text.c_str(), nullptr);
+    const SettingDef& d = flag(name);
+    if (d.kind != SettingDef::Number) throw std::logic_error("--" + name + " is no number flag");
+    return numberIn(d, text);
 }
 
 long long Settings::flagInteger(const std::string& name, const std::string& text) {
-    checkKind(flag(name), text);
-    return std::strtoll(text.c_str(), nullptr, 10);
+    const SettingDef& d = flag(name);
+    if (d.kind != SettingDef::Integer) throw std::logic_error("--" + name + " is no whole-number flag");
+    return wholeIn(d, text, "it");
 }
 
 std::pair<int, int> Settings::flagSize(const std::string& name, const std::string& text) {
     checkKind(flag(name), text);
     auto x = text.find('x');
-    return {int(std::strtol(text.c_str(), nullptr, 10)), int(std::strtol(text.c_str() + x + 1, nullptr, 10))};
+    long long w = 0, h = 0;
+    decimal::whole(std::string_view(text).substr(0, x), w);
+    decimal::whole(std::string_view(text).substr(x + 1), h);
+    return {int(w), int(h)};
 }
 
 std::string Settings::describe(const SettingDef& d) {
@@ -218,8 +226,17 @@ std::string Settings::getString(const std::string& name) const {
     return d->defaultValue;
 }
 
-long long Settings::getInt(const std::string& name) const { return std::strtoll(getString(name).c_str(), nullptr, 10); }
-double Settings::getNumber(const std::string& name) const { return std::strtod(getString(name).c_str(), nullptr); }
+// Values were checked when they were set; the defaults are decimal too.
+long long Settings::getInt(const std::string& name) const {
+    long long n = 0;
+    decimal::whole(getString(name), n);
+    return n;
+}
+double Settings::getNumber(const std::string& name) const {
+    double n = 0;
+    decimal::number(getString(name), n);
+    return n;
+}
 bool Settings::getBool(const std::string& name) const {
     bool b = false;
     parseBool(getString(name), b);

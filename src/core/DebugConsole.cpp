@@ -13,6 +13,7 @@
 #include "engine/host.hpp"
 #include "engine/platform.hpp"
 #include "engine/lifetime.hpp"
+#include "utils/Decimal.hpp"
 
 namespace {
 
@@ -76,11 +77,7 @@ struct Command {
 
 std::string num(double v) { return eng::strfmt("%g", v); }
 
-bool parseNumber(const std::string& s, double& out) {
-    const char* end = s.data() + s.size();
-    auto [p, ec] = std::from_chars(s.data(), end, out);
-    return ec == std::errc() && p == end && std::isfinite(out);
-}
+bool parseNumber(const std::string& s, double& out) { return decimal::number(s, out) == decimal::Read::Ok; }
 
 bool validName(const std::string& s, size_t max);
 
@@ -195,9 +192,9 @@ Command parse(const std::string& line, std::string& error) {
         }
     } else if (c.name == "play") {
         // A campaign level or the endless stage, as the chapter map opens them.
-        double n = 0;
+        long long n = 0;
         if (args(1, "N")) {
-            if (parseNumber(w[1], n) && n == std::floor(n) && ((n >= 1 && n <= 120) || n == 9001))
+            if (decimal::whole(w[1], n) == decimal::Read::Ok && ((n >= 1 && n <= 120) || n == 9001))
                 c.level = int(n);
             else
                 error = "error: play: N must be a campaign level 1 to 120 or 9001 (the endless stage), got '" + w[1] +

@@ -14,6 +14,7 @@
 #include "data/data_overseasConfig.hpp"
 #include "engine/engine.hpp"
 #include "engine/json.hpp"
+#include "utils/StoredJson.hpp"
 
 namespace {
 
@@ -430,8 +431,11 @@ std::optional<UserManager::StarBoardRecord> UserManager::getLastGameData() {
         eng::log(std::string("UserManager: \"") + kStarLastGame + "\" is not a board record: " + why);
         return std::nullopt;
     };
-    eng::Json j = eng::Json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) return bad("not a JSON object");
+    std::string why;
+    auto parsed = storedjson::parse(text, why);
+    if (!parsed) return bad(why);
+    const eng::Json& j = *parsed;
+    if (!j.is_object()) return bad("not a JSON object");
     auto map = j.find("map");
     auto levels = j.find("levels");
     auto score = j.find("score");

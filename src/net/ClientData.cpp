@@ -4,6 +4,7 @@
 
 #include "engine/json.hpp"
 #include "engine/log.hpp"
+#include "utils/StoredJson.hpp"
 
 namespace ClientData {
 
@@ -17,11 +18,13 @@ void absent(const char* handler, const std::string& what) {
 bool success(const char* handler, const std::string& body, eng::Json* reply = nullptr) {
     eng::log(std::string("ClientData:") + handler + " " + body);
     if (!reply) return true;
-    *reply = eng::Json::parse(body, nullptr, false);
-    if (reply->is_discarded()) {
-        eng::log(std::string("ClientData:") + handler + ": the reply is no JSON");
+    std::string why;
+    auto j = storedjson::parse(body, why);
+    if (!j) {
+        eng::log(std::string("ClientData:") + handler + ": the reply is no JSON to read (" + why + ")");
         return false;
     }
+    *reply = std::move(*j);
     return true;
 }
 

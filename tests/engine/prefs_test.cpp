@@ -334,3 +334,112 @@ TEST(PrefsTest, ARealOutsideTheIntegerRangeReadsSaturatedNotUndefined) {
         EXPECT_EQ(p.getInteger("Money"), c.read) << c.stored;
     }
 }
+
+// A run on a store of mode 444 leaves nothing beside it that stops the run
+// after the player makes the store writable again; side files an earlier
+// build left read-only do not stop that run either.
+TEST(PrefsTest, AfterARunOnAReadOnlyStoreTheStoreWorksOnceItIsWritableAgain) {
+    struct Case {
+        const char* name;
+        bool readOnlyRun;     // a run on the store of mode 444 comes first
+        bool staleSideFiles;  // -wal and -shm of mode 444 stand beside it
+        const char* want;
+    };
+    const Case cases[] = {
+        {"a run on the read-only store", true, false, "memory 123456 clean | saving 77"},
+        {"read-only side files of an earlier run", false, true, "saving 77"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir root;
+        fs::path dir = root.path() / "data";
+        {
+            LogCapture quiet;
+            writeStore(dir, 40);
+        }
+        fs::path file = dir / "prefs.sqlite3";
+        std::string out = runAsOtherUser(
+            [&] {
+                LogCapture logs;
+                std::string r;
+                if (c.staleSideFiles) {
+                    for (const char* side : {"-wal", "-shm"}) {
+                        std::ofstream(file.string() + side).close();
+                        ::chmod((file.string() + side).c_str(), 0444);
+                    }
+                }
+                if (c.readOnlyRun) {
+                    ::chmod(file.c_str(), 0444);
+                    PreferenceStore p;
+                    r += p.open(dir) ? "opened " : "memory ";
+                    r += std::to_string(p.getInteger("Money"));
+                    p.close();
+                    std::string left;
+                    for (const char* side : {"-wal", "-shm"})
+                        if (fs::exists(file.string() + side)) left += std::string(" ") + side + " left";
+                    r += left.empty() ? " clean | " : left + " | ";
+                    ::chmod(file.c_str(), 0644);
+                }
+                {
+                    PreferenceStore p;
+                    r += p.open(dir) && p.saving() ? "saving " : "not-saving ";
+                    p.setInteger("Money", 77);
+                }
+                PreferenceStore p;
+                p.open(dir);
+                return r + std::to_string(p.getInteger("Money")) + "\n" + logs.joined();
+            },
+            {root.path()});
+        EXPECT_EQ(out.substr(0, out.find('\n')), c.want) << out;
+    }
+}
+
+// Salvage copies only rows whose key is text the game could have written:
+// keys of garbage bytes do not become keys of the new store.
+TEST(PrefsTest, SalvageCopiesOnlyRowsWhoseKeyIsText) {
+    TempDir dir;
+    fs::path file = dir.path() / "prefs.sqlite3";
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        std::string sql =
+            "CREATE TABLE preferences(key TEXT PRIMARY KEY NOT NULL, value);"
+            "INSERT INTO preferences VALUES('Money', 5), ('Name', '玩家'),"
+            " (x'fffe', 1),"                   // a blob
+            " (CAST(x'c328' AS TEXT), 2),"     // no UTF-8
+            " (CAST(x'610062' AS TEXT), 3),"   // a NUL inside
+            " (CAST(x'eda080' AS TEXT), 4),"   // a UTF-16 surrogate
+            " (CAST(x'c0af' AS TEXT), 5),"     // an overlong form
+            " ('', 6);"
+            "BEGIN;";
+        for (int i = 0; i < 600; ++i)
+            sql += "INSERT INTO preferences VALUES('k" + std::to_string(i) + "', '" + std::string(200, 'a') + "');";
+        sql += "COMMIT;";
+        ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    }
+    // Damage the last page, far from the first rows.
+    overwrite(file, long(fs::file_size(file)) - 4096, 4096, 11);
+    LogCapture logs;
+    PreferenceStore p;
+    ASSERT_TRUE(p.open(dir.path()));
+    ASSERT_TRUE(p.movedAside().has_value()) << logs.joined();
+    EXPECT_TRUE(logs.contains("6 rows whose keys are not text are left out")) << logs.joined();
+    EXPECT_EQ(p.getInteger("Money"), 5);
+    EXPECT_EQ(p.getString("Name"), "玩家");
+    p.close();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    std::vector<std::string> odd;
+    sqlite3_exec(
+        db, "SELECT key FROM preferences",
+        [](void* out, int, char** v, char**) {
+            std::string k = v[0] ? v[0] : "(null)";
+            bool ours = k == "Money" || k == "Name" || (k.size() > 1 && k[0] == 'k' && k.find_first_not_of("0123456789", 1) == std::string::npos);
+            if (!ours) static_cast<std::vector<std::string>*>(out)->push_back(k);
+            return 0;
+        },
+        &odd, nullptr);
+    sqlite3_close(db);
+    EXPECT_TRUE(odd.empty()) << odd.size() << " keys of garbage in the new store";
+}

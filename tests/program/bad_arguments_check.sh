@@ -29,6 +29,15 @@ for args in "--seconds nan" "--seconds -1" "--seconds 1.7e17" "--seconds 1e400" 
   # shellcheck disable=SC2086
   expect2 "$args" timeout 20 "$exe" --headless --seconds 0 --data-dir "$dir/d" $args
 done
+# Numbers are decimal; a flag given empty is refused, not ignored (an empty
+# --seconds would run without end).
+for args in "--seconds 0x1p3" "--set http_timeout=0x10" "--seed 01" "--window 0640x480"; do
+  # shellcheck disable=SC2086
+  expect2 "$args" timeout 20 "$exe" --headless --seconds 0 --data-dir "$dir/d" $args
+done
+expect2 "--seconds ''" timeout 20 "$exe" --headless --data-dir "$dir/d" --seconds ""
+expect2 "--seed ''" timeout 20 "$exe" --headless --data-dir "$dir/d" --seconds 0 --seed ""
+grep -q -- "--seed: not a whole number in decimal digits: ''" "$dir/out.txt" || { echo "--seed '': message"; cat "$dir/out.txt"; exit 1; }
 cfg="$dir/cfg/dorivuraver/settings.json"
 settings_fault() {
   local what="$1" said="$2"

@@ -1,10 +1,11 @@
 #!/usr/bin/python3
 """Kills the program with SIGKILL at seeded random moments of a result screen,
-then starts it again: every reward the screen had credited when it showed is
-in the store, once. The screen saves everything in one write when it opens, so
-the store read by the console right after the open is what the screen shows;
-a run killed before the open (the program runs a few steps ahead of the
-reader) must hold none of its credit or all of it."""
+then starts it again. The screen saves everything it credits in one write when
+it opens (the console may list the screen a frame before that write), so the
+store only ever steps from one whole state to the next. After a kill the store
+holds the last state the console read from it, or a state that some run read
+as coming after that one (the program runs a few steps ahead of the reader):
+never less than was read, never a part of a credit, never a credit twice."""
 import argparse
 import concurrent.futures
 import fcntl
@@ -46,16 +47,41 @@ def script_text(level):
     return s + "quit\n"
 
 
-PREF = re.compile(r"^ok pref (\S+) = (.*)$")
+PREF = re.compile(r"^ok pref (\S+)(?: = (.*)| \(absent\))$")
 
 
 def prefs_of(lines):
     return {m.group(1): m.group(2) for m in map(PREF.match, lines) if m}
 
 
-def start(exe, data, script, stdout):
-    return subprocess.Popen([exe, "--headless", "--data-dir", data, "--script", script], stdout=stdout,
-                            stderr=subprocess.DEVNULL)
+def states_read(lines):
+    """The whole states of the reward keys the console read, in order, each
+    once: the dump before the battle, then every complete dump of a step."""
+    states, dump = [], None
+
+    def add(d):
+        state = tuple(d.get(k) for k in KEYS)
+        if len(d) == len(KEYS) and (not states or states[-1] != state):
+            states.append(state)
+
+    for n, line in enumerate(lines):
+        m = PREF.match(line)
+        if m and dump is not None:
+            dump[m.group(1)] = m.group(2)
+            if len(dump) == len(KEYS):
+                add(dump)
+                dump = None
+        elif line.startswith("ok release") and not states:
+            add(prefs_of(lines[:n]))
+            dump = None
+        elif line.startswith("ok windows") and states:
+            dump = {}
+    return states
+
+
+def start(exe, data, script, stdout, game_seed):
+    return subprocess.Popen([exe, "--headless", "--data-dir", data, "--script", script, "--seed", str(game_seed)],
+                            stdout=stdout, stderr=subprocess.DEVNULL)
 
 
 def stored(exe, data, work):
@@ -69,13 +95,13 @@ def stored(exe, data, work):
     return prefs_of(run.stdout.splitlines())
 
 
-def killed(exe, script, work, rng_seed):
+def killed(exe, script, work, rng_seed, game_seed):
     rng = random.Random(rng_seed)
     data = os.path.join(work, "data")
     past_tutorial.seed(data)
     r, w = os.pipe()
     fcntl.fcntl(r, F_SETPIPE_SZ, 4096)
-    p = start(exe, data, script, w)
+    p = start(exe, data, script, w, game_seed)
     os.close(w)
     out = os.fdopen(r, "r")
     lines, before, opened, target = [], None, None, None
@@ -102,11 +128,18 @@ def killed(exe, script, work, rng_seed):
     p.wait()
     out.close()
     shown = opened is not None and windows_seen >= opened
-    # The store's values the console read after the open (complete dumps only).
-    after_open = prefs_of(lines[lines.index(next(l for l in lines if "CSettlement" in l)):]) if shown else None
-    if ended:
-        before = None
-    return before, after_open, shown, windows_seen - (opened or 0), stored(exe, data, work)
+    states = states_read(lines) if before is not None and not ended else []
+    got = stored(exe, data, work)
+    return states, shown, windows_seen - (opened or 0), tuple(got.get(k) for k in KEYS)
+
+
+def later_states(chains, last):
+    """Every state some run read after `last`."""
+    out = set()
+    for c in chains:
+        if last in c:
+            out.update(c[c.index(last) + 1:])
+    return out
 
 
 def main():
@@ -120,34 +153,34 @@ def main():
     with open(script, "w") as f:
         f.write(script_text(1))
     rng = random.Random(a.seed)
-    faults, credited, unshown = [], [], []
+    # A few battles, each played by many kills: what one kill's reader had no
+    # time to see, the others of its battle read.
+    game_seeds = [rng.getrandbits(32) for _ in range(4)]
+    faults, runs = [], []
     with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
         jobs = []
         for i in range(a.kills):
             work = os.path.join(root, f"kill-{i}")
             os.makedirs(work)
-            jobs.append(pool.submit(killed, a.program, script, work, rng.getrandbits(32)))
+            jobs.append(pool.submit(killed, a.program, script, work, rng.getrandbits(32), game_seeds[i % 4]))
         for i, job in enumerate(jobs):
-            before, after_open, shown, step, got = job.result()
-            if before is None:
+            states, shown, step, got = job.result()
+            if not states:
                 faults.append(f"kill {i}: the battle was never played, or the run ended before its kill")
                 continue
-            if shown:
-                if {k: got.get(k) for k in KEYS} != {k: after_open.get(k) for k in KEYS}:
-                    faults.append(f"kill {i} at step {step} of the screen: the store holds {got}, the screen had "
-                                  f"credited {after_open}")
-                credited.append({k: after_open.get(k) for k in KEYS})
-            else:
-                unshown.append((i, before, got))
+            runs.append((i, states, shown, step, got))
+            first, last = dict(zip(KEYS, states[0])), dict(zip(KEYS, got))
             print(f"kill {i}: step {step} of the result screen, shown {shown}, "
-                  f"money {before.get('Money')} -> {got.get('Money')}, "
-                  f"experience {before.get('Experience')} -> {got.get('Experience')}")
-    # Killed before the screen showed: the store holds none of its credit, or
-    # all of it (the kill came after the save of that frame).
-    for i, before, got in unshown:
-        g = {k: got.get(k) for k in KEYS}
-        if g != {k: before.get(k) for k in KEYS} and g not in credited:
-            faults.append(f"kill {i} before the screen showed: the store holds {g}, a part of a credit")
+                  f"money {first.get('Money')} -> {last.get('Money')}, "
+                  f"experience {first.get('Experience')} -> {last.get('Experience')}")
+    chains = [states for _, states, _, _, _ in runs]
+    for i, states, shown, step, got in runs:
+        last = states[-1]
+        if got == last or got in later_states(chains, last):
+            continue
+        where = f"at step {step} of the screen" if shown else "before the screen showed"
+        faults.append(f"kill {i} {where}: the store holds {dict(zip(KEYS, got))}, the console last read "
+                      f"{dict(zip(KEYS, last))}" + (" (an earlier state)" if got in states else ""))
     for f in faults[:40]:
         print("fault:", f)
     print(f"{a.kills} kills during a result screen, {len(faults)} faults")

@@ -133,6 +133,9 @@ TEST_F(LayoutReaderTest, DeepNestingAndHugeNumbersAreRefusedWithTheFile) {
         {"lists in lists", R"({"root": {"type": "Panel"}, "comment": )" + std::string(5000, '[') +
                                std::string(5000, ']') + "}",
          "nested 257 levels deep"},
+        {"a file longer than the readers take",
+         R"({"root": {"type": "Panel"}, "comment": ")" + std::string(kMaxJsonBytes, 'x') + "\"}",
+         "deep.json: 16777258 bytes long, more than the 16777216 allowed"},
         {"a number beyond a double", R"({"root": {"type": "Panel", "rotation": 1e400}})", "deep.json: not valid JSON"},
         {"a number beyond a float", R"({"root": {"type": "Panel", "scale": 1e39}})",
          "field \"scale\" holds a number out of range"},

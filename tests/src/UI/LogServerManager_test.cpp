@@ -363,6 +363,48 @@ TEST_F(LogServer, EventsBeforeInitAreKeptAndAnUnreadableStoredQueueIsSetAside) {
     EXPECT_EQ(sentData().size(), 1u);
 }
 
+// A stored queue past the readers' depth or size limits is set aside unread
+// (it once overflowed the stack at every start); the rest of the store stays.
+TEST_F(LogServer, AStoredQueuePastTheReadersLimitsIsSetAsideAndTheOthersWork) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    struct Case {
+        const char* key;
+        std::string text;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"Reiteration", R"({"bid_2": )" + deep + "}", "nested 257 levels deep, more than the 256 allowed"},
+        {"Single", "{\"a\": " + deep + "}", "nested 257 levels deep"},
+        {"Single_sented", deep, "nested 257 levels deep"},
+        {"Player", R"({"cid_30001": [")" + std::string(eng::kMaxJsonBytes, 'x') + "\"]}",
+         "bytes long, more than the 16777216 allowed"},
+        // A NUL read from the store reaches the log escaped.
+        {"Reiteration", "{\"a\\u0000b\": 5}", "member \"a\\x00b\" has the wrong form"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        auto& p = engine->prefs();
+        p.setBool("first", true);
+        p.setInteger("Money", 4321);
+        for (const char* k : {"Single", "Single_sented", "Reiteration", "Player"}) {
+            p.setString(k, "{}");
+            p.remove(std::string(k) + "_broken");
+        }
+        p.setString(c.key, c.text);
+        logs->clear();
+        data_logConfigs::load();
+        lsm().load();
+        lsm().addLog("id_2", 1);
+        EXPECT_TRUE(logs->contains(std::string("the stored queue \"") + c.key + "\" is unreadable")) << c.key;
+        EXPECT_TRUE(logs->contains(c.said)) << logs->joined().substr(0, 2000);
+        for (auto& l : logs->lines()) EXPECT_EQ(l.find('\0'), std::string::npos) << "a raw NUL in the log";
+        EXPECT_EQ(engine->prefs().getString(std::string(c.key) + "_broken"), c.text) << "kept aside as it was";
+        EXPECT_EQ(engine->prefs().getInteger("Money"), 4321);
+        EXPECT_EQ(stored("Reiteration")["bid_2"].size(), 1u) << "the queue takes events again";
+        restart();
+    }
+}
+
 // The start-up configuration through the native side.
 class LogServerBridge : public LogServer {
 protected:

@@ -36,6 +36,12 @@ TEST(Settings, NumbersOutsideTheirRangeAreRefused) {
         {"game_server_port", "-1", false},     {"game_server_port", "0", false},    {"game_server_port", "65536", false},
         {"game_server_port", "18446744073709551615", false}, {"game_server_port", "80x", false},
         {"game_server_port", " 80", false},
+        // Numbers are decimal: no hexadecimal, no leading zeros, no bare points or signs.
+        {"http_timeout", "0x10", false},       {"http_timeout", "0x1p3", false},    {"http_timeout", "010", false},
+        {"http_timeout", ".5", false},         {"http_timeout", "5.", false},       {"http_timeout", "+5", false},
+        {"http_timeout", "1e1", true},         {"http_timeout", "2.5E-1", true},    {"http_timeout", "", false},
+        {"game_server_port", "0x50", false},   {"game_server_port", "080", false},  {"game_server_port", "8e1", false},
+        {"game_server_port", "80.0", false},
     };
     for (auto& c : settings) {
         std::string assignment = std::string(c.name) + "=" + c.value;
@@ -60,6 +66,10 @@ TEST(Settings, NumbersOutsideTheirRangeAreRefused) {
         {"seconds", "0", true},     {"seed", "-1", false},     {"seed", "18446744073709551615", false},
         {"seed", "0x10", false},    {"window", "100x100junk", false}, {"window", "0x100", false},
         {"window", "100", false},   {"window", "99999x10", false},    {"window", "-5x10", false},
+        {"seconds", "", false},     {"seconds", "0x1p3", false},      {"seconds", "08", false},
+        {"seconds", "1e2", true},   {"seed", "", false},              {"seed", "1e2", false},
+        {"seed", "01", false},      {"window", "", false},            {"window", "0x10x640", false},
+        {"window", "0640x480", false},
     };
     for (auto& c : flags) {
         std::string f = c.name;

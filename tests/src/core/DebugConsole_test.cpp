@@ -69,6 +69,7 @@ TEST_F(Console, BadLinesAnswerAnErrorAndChangeNothing) {
         "touch 1137 5", "touch 1,5 2", "drag 0 0 10 10", "drag 0 0 10 10 -2", "drag 0 0 10 10 61", "key",
         "key home", "key back menu", "show", "show a b", "tap Menu", "pref", "pref a b", "windows x", "state now", "stats x",
         "quit now", "play", "play 0", "play 121", "play 1.5", "play 1004", "play -3", "play x", "play 1 2",
+        "play 1e2", "play 01", "play 0x10", "play +5", "play 1.0", "wait 0x1p3", "wait 01", "touch 0x10 5",
         "tap Menu /Button_01", "tap Menu Panel//Button_01", "tap Menu Panel/",
         // Nothing received is ever run as code.
         "os.exit(1)", "print(\"x\")", "@hello", "require('x')", "rm -rf /", "$(reboot)",

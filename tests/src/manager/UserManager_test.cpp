@@ -7,6 +7,7 @@
 #include "PlayerStateFixture.hpp"
 #include "core/AudioManager.hpp"
 #include "manager/UserManager.hpp"
+#include "engine/json.hpp"
 
 namespace {
 
@@ -166,6 +167,21 @@ TEST_F(UserManagerTest, TheStarBoardsStateKeepsItsRecordAsTextAndItsCurrencySatu
         logs->clear();
         EXPECT_FALSE(user().getLastGameData());
         EXPECT_TRUE(logs->contains("\"StarLastGame\" is not a board record")) << logs->joined();
+    }
+    // A record nested or grown past the readers' limits is refused unwalked
+    // (nested 100,000 deep it once overflowed the stack).
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    const std::pair<std::string, const char*> limits[] = {
+        {R"({"map": )" + deep + R"(, "levels": 1, "score": 0})", "nested 257 levels deep, more than the 256 allowed"},
+        {R"({"map": [], "levels": 1, "score": 0, "x": ")" + std::string(eng::kMaxJsonBytes, ' ') + "\"}",
+         "bytes long, more than the 16777216 allowed"},
+    };
+    for (auto& [text, said] : limits) {
+        prefs().setString("StarLastGame", text);
+        logs->clear();
+        EXPECT_FALSE(user().getLastGameData());
+        EXPECT_TRUE(logs->contains("\"StarLastGame\" is not a board record: its text: ")) << logs->joined();
+        EXPECT_TRUE(logs->contains(said)) << logs->joined().substr(0, 500);
     }
     user().StarIntMoney(-5);
     EXPECT_EQ(user().GetintOneceDataFKey(), 5);

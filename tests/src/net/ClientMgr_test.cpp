@@ -4,6 +4,7 @@
 
 #include "config/Settings.hpp"
 #include "engine/http.hpp"
+#include "engine/json.hpp"
 #include "engine/log.hpp"
 #include "net/ClientData.hpp"
 #include "net/NetConfig.hpp"
@@ -69,6 +70,12 @@ TEST_F(GameServerClient, HandlersOnlyWriteLinesWhereTheGameHasNoWindow) {
     EXPECT_TRUE(logs.contains("window \"login\" (initGamedata) does not exist in this game"));
     ClientData::get_ranking1_callback_by_http(0, "not json");
     EXPECT_TRUE(logs.contains("get_ranking1_callback_by_http: the reply is no JSON"));
+    // A reply past the readers' limits is refused before anything walks it.
+    ClientData::friend_list_callback_by_http(0, std::string(100000, '[') + std::string(100000, ']'));
+    EXPECT_TRUE(logs.contains("friend_list_callback_by_http: the reply is no JSON to read (its text: nested 257 "
+                              "levels deep, more than the 256 allowed)"));
+    ClientData::login_callback_by_http(0, "\"" + std::string(eng::kMaxJsonBytes, 'x') + "\"");
+    EXPECT_TRUE(logs.contains("login_callback_by_http: the reply is no JSON to read (its text: 16777218 bytes long"));
     ClientData::chat_send_callback_by_http(0, "[]");
     EXPECT_TRUE(logs.contains("ClientData:chat_getmsg_callback_by_http []"));
     EXPECT_TRUE(logs.contains("the chat window (sendOver)"));
