@@ -15,7 +15,7 @@ std::shared_ptr<const EffectModule> EffectModule::load(const std::string& name) 
     }
     auto m = std::make_shared<EffectModule>();
     try {
-        auto j = eng::Json::parse(*text);
+        auto j = eng::parseJson(*text, file);
         for (auto& f : j.at("frames")) {
             if (!f.is_array() || f.size() != 7) throw std::runtime_error("a frame record needs 7 numbers");
             m->frames.push_back({f[0].get<int>(), f[1].get<float>(), f[2].get<float>(), f[3].get<float>(),

@@ -12,8 +12,13 @@ const eng::Json& ResMgr::atlas_module(const std::string& atlas) {
     std::string file = std::string(UI_PATH) + atlas + ".json";
     auto text = eng::engine().files().readText(file);
     if (!text) throw std::runtime_error("atlas module '" + file + "' not found");
-    eng::Json j = eng::Json::parse(*text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) throw std::runtime_error("atlas module '" + file + "' is not a JSON object");
+    eng::Json j;
+    try {
+        j = eng::parseJson(*text, file);
+    } catch (const std::exception& e) {
+        throw std::runtime_error("atlas module '" + file + "' is not a JSON object: " + e.what());
+    }
+    if (!j.is_object()) throw std::runtime_error("atlas module '" + file + "' is not a JSON object");
     return modules_.emplace(atlas, std::move(j)).first->second;
 }
 

@@ -325,7 +325,7 @@ void TextBMFont::setFntFile(const std::string& f) {
     bool ok = false;
     if (text) {
         try {
-            Json j = Json::parse(*text);
+            Json j = parseJson(*text, f);
             if (j.contains("face")) font_ = j["face"].get<std::string>();
             if (j.contains("size")) fontSize_ = j["size"].get<float>();
             if (j.contains("color")) {

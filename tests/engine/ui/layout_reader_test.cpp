@@ -2,6 +2,8 @@
 // file and the widget, and named animations.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "UiTestSupport.hpp"
 #include "engine/ui/layout_reader.hpp"
 #include "engine/ui/rich_text.hpp"
@@ -211,4 +213,17 @@ TEST_F(LayoutReaderTest, CloneCopiesTheTreeAndItsCallbacks) {
     tap(c.x, c.y);
     EXPECT_EQ(clicks, 1);
     EXPECT_TRUE(seekByName(copy.get(), "Row"));
+}
+
+// A bitmap font's description is a data file like a layout: one nested beyond
+// the readers' limit is refused with its name, not parsed until the stack ends.
+TEST_F(LayoutReaderTest, ABitmapFontNestedTooDeeplyIsRefusedWithItsName) {
+    TempDir dir;
+    std::ofstream(dir.path() / "deep.fnt") << std::string(100000, '[') << std::string(100000, ']');
+    engine->files().addSearchPath(dir.path(), true);
+    logs->clear();
+    auto root = readLayoutFromString(R"({"root": {"type": "TextBMFont", "name": "T", "text": "1", "fnt": "deep.fnt"}})",
+                                     "font.json");
+    EXPECT_TRUE(logs->contains("bitmap font deep.fnt: not a valid font description: deep.fnt: nested 257 levels deep"))
+        << logs->joined();
 }
