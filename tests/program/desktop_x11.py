@@ -194,12 +194,15 @@ def fullscreen(program, work):
     try:
         env = game_env(work, server.display)
         proc, out = start(program, env, ["--fullscreen", "--seconds", "4", "--screenshot", "full.png"], work)
-        wid = game_window(proc, env, out)
+        game_window(proc, env, out)
         time.sleep(1)
+        wid = game_window(proc, env, out)  # the window as it stays
         geo = subprocess.run(["xdotool", "getwindowgeometry", "--shell", str(wid)], env=env,
-                             stdout=subprocess.PIPE, check=True).stdout.decode()
-        got = dict(line.split("=", 1) for line in geo.split())
+                             stdout=subprocess.PIPE, stderr=subprocess.STDOUT).stdout.decode()
+        got = dict(line.split("=", 1) for line in geo.split() if "=" in line)
         text = ended_cleanly(proc, out, "full screen")
+        if not all(k in got for k in ("X", "Y", "WIDTH", "HEIGHT")):
+            fail(f"the window's geometry could not be read: {geo}", text)
         where = (int(got["X"]), int(got["Y"]), int(got["WIDTH"]), int(got["HEIGHT"]))
         if where != (0, 0) + SCREEN:
             fail(f"the full-screen window stands at {where}, not over the {SCREEN[0]}x{SCREEN[1]} screen", text)
@@ -273,7 +276,7 @@ def remote_shot(program, work):
             request += conn.recv(4096)
         key = next(line.split(b":", 1)[1].strip() for line in request.split(b"\r\n")
                    if line.lower().startswith(b"sec-websocket-key:"))
-        accept = base64.b64encode(hashlib.sha1(key + b"258EAFA5-E914-47DA-95CA-C5AB0DC11B85").digest())
+        accept = base64.b64encode(hashlib.sha1(key + b"258EAFA5-E914-47DA-95CA-C5AB0DC85B11").digest())
         conn.sendall(b"HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
                      b"Sec-WebSocket-Accept: " + accept + b"\r\n\r\n")
         time.sleep(2.5)  # the hub is up

@@ -236,6 +236,8 @@ public:
         renderer_.reset();
         if (sdl_) SDL_DestroyRenderer(sdl_);
         SDL_DestroyWindow(window_);
+        // A window destroyed from outside answers its own destruction with an error.
+        x11::settle();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         x11::unwatch();
     }
@@ -438,14 +440,14 @@ namespace {
 
 // The last steps of every window: its X connection watched, and a full
 // screen where no window manager makes one.
-void settle(SDL_Window* win, const DesktopOptions& opts) {
+void finishWindow(SDL_Window* win, const DesktopOptions& opts) {
     desktop::x11::watch(win);
     if (opts.fullscreen && desktop::x11::noWindowManager(win)) desktop::x11::coverDisplay(win);
 }
 
 std::unique_ptr<FrameHost> rasteriserHost(Engine& engine, SDL_Window* win, const DesktopOptions& opts,
                                           const std::string& why) {
-    settle(win, opts);
+    finishWindow(win, opts);
     int ow = 0, oh = 0;
     SDL_GetWindowSizeInPixels(win, &ow, &oh);
     auto host = std::make_unique<desktop::DesktopHost>(engine, win, nullptr, std::string());
@@ -542,7 +544,7 @@ std::unique_ptr<FrameHost> createDesktopHost(Engine& engine, const DesktopOption
         }
         return rasteriserHost(engine, win, opts, gl.empty() ? "" : "OpenGL would be " + gl);
     }
-    settle(win, opts);
+    finishWindow(win, opts);
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(r, &ow, &oh);
     const std::string glName = desktop::glRendererOf(info);

@@ -88,12 +88,19 @@ void watch(SDL_Window* win) {
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
 }
 
+void settle() {
+    auto& w = watched();
+    if (w.display && !lost) XSync(w.display, False);
+}
+
 void unwatch() {
     auto& w = watched();
     if (!w.display) return;
     SDL_EventState(SDL_SYSWMEVENT, SDL_DISABLE);
-    XSetErrorHandler(w.oldError);
-    XSetIOErrorHandler(w.oldIo);
+    // SDL puts back Xlib's handler as it closes the display; ours stay only
+    // where nobody has replaced them since.
+    if (XErrorHandler now = XSetErrorHandler(w.oldError); now != onError) XSetErrorHandler(now);
+    if (XIOErrorHandler now = XSetIOErrorHandler(w.oldIo); now != onIoError) XSetIOErrorHandler(now);
     w = Watched{};
 }
 
@@ -146,6 +153,7 @@ void coverDisplay(SDL_Window* win) {
 #else
 
 void watch(SDL_Window*) {}
+void settle() {}
 void unwatch() {}
 bool displayLost() { return false; }
 bool windowGone() { return false; }

@@ -10,7 +10,10 @@ namespace eng::desktop::x11 {
 
 // Installs the handlers for this window's display (one window at a time).
 void watch(SDL_Window* w);
-// Removes them again (Xlib's own handlers come back).
+// Waits for the errors of every request made so far to come back, while the
+// handlers are still ours (SDL puts Xlib's back before it closes the display).
+void settle();
+// Removes them again.
 void unwatch();
 
 // The connection to the X server is gone: no further X call may be made.
