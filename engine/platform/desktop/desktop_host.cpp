@@ -154,12 +154,6 @@ std::optional<Probe> startProbe() {
     return Probe{pid, fds[0]};
 }
 
-// The child's answer: nullopt when it gave none (it crashed, hung or could
-// not run), else whether a GPU draws and what SDL and OpenGL call it.
-struct ProbeAnswer {
-    bool gpu = false;
-    std::string renderer, gl;
-};
 std::optional<ProbeAnswer> finishProbe(const Probe& p) {
     std::string text;
     using Clock = std::chrono::steady_clock;
@@ -192,6 +186,11 @@ std::optional<ProbeAnswer> finishProbe(const Probe& p) {
 }
 
 }  // namespace
+
+std::optional<ProbeAnswer> probeRenderer() {
+    auto p = startProbe();
+    return p ? finishProbe(*p) : std::nullopt;
+}
 
 void MouseTouch::cancel() {
     if (!active_) return;
@@ -474,21 +473,6 @@ std::unique_ptr<FrameHost> createDesktopHost(Engine& engine, const DesktopOption
         log("desktop: no display available (neither DISPLAY nor WAYLAND_DISPLAY is set): running headless");
         return nullptr;
     }
-    // A renderer named by SDL_RENDER_DRIVER is taken as it is; otherwise a
-    // child process tells whether a GPU draws, while this one opens its window.
-    const char* renderDriver = std::getenv("SDL_RENDER_DRIVER");
-    const bool driverNamed = renderDriver && *renderDriver;
-    std::optional<desktop::Probe> probe = driverNamed ? std::nullopt : desktop::startProbe();
-    auto probeAnswer = [&]() -> std::optional<desktop::ProbeAnswer> {
-        if (!probe) return std::nullopt;
-        auto a = desktop::finishProbe(*probe);
-        probe.reset();
-        return a;
-    };
-    struct Reap {
-        std::function<void()> fn;
-        ~Reap() { fn(); }
-    } reap{[&] { (void)probeAnswer(); }};
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         log(strfmt("desktop: no display available (%s): running headless", SDL_GetError()));
         return nullptr;
@@ -499,6 +483,25 @@ std::unique_ptr<FrameHost> createDesktopHost(Engine& engine, const DesktopOption
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
+    // A renderer named by SDL_RENDER_DRIVER is taken as it is. An X server
+    // without direct rendering (Xvfb, a remote display) can only give a
+    // software OpenGL. Otherwise a child process tells whether a GPU draws,
+    // while this one opens its window.
+    const char* renderDriver = std::getenv("SDL_RENDER_DRIVER");
+    const bool driverNamed = renderDriver && *renderDriver;
+    const bool noGpu =
+        !driverNamed && (driver == "dummy" || (driver == "x11" && !desktop::x11::serverMayDrawOnGpu()));
+    std::optional<desktop::Probe> probe = driverNamed || noGpu ? std::nullopt : desktop::startProbe();
+    auto probeAnswer = [&]() -> std::optional<desktop::ProbeAnswer> {
+        if (!probe) return std::nullopt;
+        auto a = desktop::finishProbe(*probe);
+        probe.reset();
+        return a;
+    };
+    struct Reap {
+        std::function<void()> fn;
+        ~Reap() { fn(); }
+    } reap{[&] { (void)probeAnswer(); }};
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (opts.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     int w = std::max(opts.width, 1), h = std::max(opts.height, 1);
@@ -511,6 +514,9 @@ std::unique_ptr<FrameHost> createDesktopHost(Engine& engine, const DesktopOption
     // No GPU: the engine's own rasteriser, on every core, is several times
     // faster than SDL's software renderer or a software OpenGL, and holds
     // half their memory.
+    if (noGpu)
+        return rasteriserHost(engine, win, opts,
+                              driver == "x11" ? "the X server offers no direct rendering" : "no GPU behind " + driver);
     const std::optional<desktop::ProbeAnswer> probed = probeAnswer();
     if (probed && !probed->gpu) {
         return rasteriserHost(engine, win, opts,

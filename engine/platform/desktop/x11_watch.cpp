@@ -115,6 +115,18 @@ void look(const SDL_SysWMmsg* msg) {
         log("desktop: the window was destroyed from outside; the game ends");
 }
 
+bool serverMayDrawOnGpu() {
+    Display* d = XOpenDisplay(nullptr);
+    if (!d) return true;
+    bool gpu = false;
+    for (const char* ext : {"DRI3", "DRI2", "NV-GLX"}) {
+        int op = 0, ev = 0, err = 0;
+        if (XQueryExtension(d, ext, &op, &ev, &err)) gpu = true;
+    }
+    XCloseDisplay(d);
+    return gpu;
+}
+
 bool noWindowManager(SDL_Window* win) {
     Display* d = nullptr;
     ::Window xw = 0;
@@ -158,6 +170,7 @@ void unwatch() {}
 bool displayLost() { return false; }
 bool windowGone() { return false; }
 void look(const SDL_SysWMmsg*) {}
+bool serverMayDrawOnGpu() { return true; }
 bool noWindowManager(SDL_Window*) { return false; }
 void coverDisplay(SDL_Window*) {}
 

@@ -23,6 +23,11 @@ bool windowGone();
 // Looks at one window-system event (SDL_SYSWMEVENT) for the window's end.
 void look(const SDL_SysWMmsg* msg);
 
+// The X server of $DISPLAY lets a client draw on a GPU (DRI3, DRI2 or
+// NVIDIA's own GLX). False means OpenGL there can only be a software one or
+// none; true also when the server cannot be asked.
+bool serverMayDrawOnGpu();
+
 // No window manager runs on the window's screen (a bare X server): nobody
 // will size a full-screen window.
 bool noWindowManager(SDL_Window* w);
