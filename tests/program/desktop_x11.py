@@ -165,6 +165,7 @@ def lost(program, work):
         ("the window destroyed by another client", "destroy", {}),
         ("the X server killed", "server", {}),
         ("the connection killed under SDL's OpenGL renderer", "windowkill", {"SDL_RENDER_DRIVER": "opengl"}),
+        ("the window destroyed under SDL's OpenGL renderer", "destroy", {"SDL_RENDER_DRIVER": "opengl"}),
     ]
     for what, how, extra in cases:
         cwd = tempfile.mkdtemp(prefix=how + "-", dir=work)
