@@ -175,7 +175,7 @@ def lost(program, work):
             env.update(extra)
             proc, out = start(program, env, ["--seconds", "120"], cwd)
             wid = game_window(proc, env, out)
-            time.sleep(2.5)  # into the hub, with the game saving as it goes
+            time.sleep(1.5)  # the start-up saved, the hub on its way
             if how == "windowkill":
                 subprocess.run(["xdotool", "windowkill", str(wid)], env=env, check=True)
             elif how == "destroy":
