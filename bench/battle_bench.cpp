@@ -7,6 +7,7 @@
 
 #include "BattleAutoplay.hpp"
 #include "BenchSupport.hpp"
+#include "BusiestBattle.hpp"
 #include "Dorivuraver.hpp"
 #include "StandInHud.hpp"
 #include "UI/GameUIManager.hpp"
@@ -100,10 +101,14 @@ BENCHMARK(BM_BattleFrameSixtyMonstersEightPellets)->Unit(benchmark::kMillisecond
 void BM_CampaignLevelPlayedThrough(benchmark::State& state) {
     double battleSeconds = 0, wallSeconds = 0;
     int wins = 0;
+    const int level = int(state.range(0));
     for (auto _ : state) {
         BattleRun run("battle-level");
-        UserManager::instance().setArmorHP(1000);
-        run.start(int(state.range(0)), RaidKind::Campaign);
+        // The gun the level's briefing offers, and armour enough for every
+        // wave to come: the level is played to its end, not to a loss.
+        UserManager::instance().setScendGunLock({busiest::briefingGun(*findRaid(RaidKind::Campaign, level))});
+        UserManager::instance().setArmorHP(1000000);
+        run.start(level, RaidKind::Campaign);
         StandInHud& hud = run.hud();
         const auto t0 = std::chrono::steady_clock::now();
         auto& battle = GameSenceManager::instance();
@@ -120,6 +125,7 @@ void BM_CampaignLevelPlayedThrough(benchmark::State& state) {
     state.counters["times_real_time"] = battleSeconds / wallSeconds;
     state.counters["battle_seconds"] = battleSeconds / double(state.iterations());
     state.counters["won"] = double(wins) / double(state.iterations());
+    if (wins < state.iterations()) state.SkipWithError("a battle was lost: it was not played to its end");
 }
 BENCHMARK(BM_CampaignLevelPlayedThrough)->Unit(benchmark::kMillisecond)->Iterations(2)->Arg(1)->Arg(10)->Arg(30);
 

@@ -3,9 +3,11 @@
 // then one game frame timed per iteration: the scene's clock, the battle
 // manager, every monster, the real HUD and the draw.
 //   headless, drawing into the recorder or not drawing:  target ≤ 0.3 ms
-//   in a window under Xvfb without a GPU (the engine's rasteriser): target ≤ 10 ms,
-//     with the resident memory of the game in that battle: target ≤ 150 MB
-// And the start of the game in a window up to the hub "Menu": target ≤ 1 s.
+//   in a window under Xvfb, on the renderer the game picks by itself (without
+//     a GPU the engine's rasteriser): target ≤ 10 ms, with the resident memory
+//     of the game in that battle: target ≤ 150 MB
+// And the start of the game in a window up to the hub "Menu": target ≤ 1 s;
+// the hub standing idle in a window: its CPU time, resident memory and threads.
 // The window cases skip themselves without a display; the ctest
 // benchmarks_desktop_smoke runs them under xvfb-run.
 #include <benchmark/benchmark.h>
@@ -69,6 +71,7 @@ void timeFrames(benchmark::State& state, const std::function<void()>& frame) {
     const auto [rss, hwm] = busiest::residentMB();
     state.counters["rss_MB"] = rss;
     state.counters["peak_rss_MB"] = hwm;
+    state.counters["threads"] = bench::threads();
 }
 
 // Arg 0: no drawing, as the headless program runs; 1: drawn into the recorder.
@@ -93,13 +96,12 @@ BENCHMARK(BM_BusiestBattleFrameHeadless)->Arg(0)->Arg(1)->UseManualTime()->Unit(
 
 #ifdef DORI_HAVE_DESKTOP
 
-// The window as the game's program makes it, on the software renderer.
+// The window as the game's program makes it, with the renderer it chooses.
 std::unique_ptr<eng::FrameHost> window(benchmark::State& state, eng::Engine& engine) {
     if (!std::getenv("DISPLAY")) {
         state.SkipWithError("no display: run under xvfb-run (ctest benchmarks_desktop_smoke)");
         return nullptr;
     }
-    setenv("SDL_RENDER_DRIVER", "software", 0);
     auto host = eng::createDesktopHost(engine, eng::DesktopOptions{});
     if (!host) state.SkipWithError("no window could be made");
     return host;
@@ -121,7 +123,7 @@ void BM_BusiestBattleFrameInWindow(benchmark::State& state) {
             auto quietFrame = [&] { engine.director().mainLoop(host->frameTime()); };
             if (toPeak(state, *host, quietFrame, [&] { host->step(); }, 30)) {
                 timeFrames(state, [&] { host->step(); });
-                state.SetLabel("software rasteriser, X window");
+                state.SetLabel(eng::desktopRenderer(*host) + ", X window");
             }
             Dorivuraver::shutdown();
         }
@@ -140,6 +142,7 @@ void BM_WindowStartupToMenu(benchmark::State& state) {
     eng::LogCapture quiet;
     const bool paced = state.range(0) == 1;
     long frames = 0;
+    std::string renderer;
     for (auto _ : state) {
         state.PauseTiming();
         const auto dir = bench::tempDir("window-menu");
@@ -154,6 +157,7 @@ void BM_WindowStartupToMenu(benchmark::State& state) {
                 std::filesystem::remove_all(dir);
                 break;
             }
+            renderer = eng::desktopRenderer(*host);
             Dorivuraver::run();
             auto& ui = GameUIManager::instance();
             frames = 0;
@@ -173,9 +177,45 @@ void BM_WindowStartupToMenu(benchmark::State& state) {
     }
     state.counters["frames"] = double(frames);
     state.counters["paced_wait_s"] = double(frames) / 60;
-    state.SetLabel(paced ? "60 frames a second" : "frames back to back");
+    state.SetLabel(renderer + (paced ? ", 60 frames a second" : ", frames back to back"));
 }
 BENCHMARK(BM_WindowStartupToMenu)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The hub standing in a window with nothing touched, as the player finds it:
+// the process's CPU time per frame (every thread: the rasteriser's too), and
+// what sixty such frames a second take of one core.
+void BM_IdleHubInWindow(benchmark::State& state) {
+    eng::LogCapture quiet;
+    const auto dir = bench::tempDir("idle-hub");
+    {
+        eng::Engine::Options o = bench::options(dir);
+        o.clock = nullptr;
+        if (auto audio = eng::createDesktopAudio()) o.audio = audio;
+        eng::Engine engine(o);
+        if (auto host = window(state, engine)) {
+            if (!busiest::toHub(*host)) {
+                state.SkipWithError("the hub was not shown");
+            } else {
+                for (int i = 0; i < 60; ++i) host->step();  // the hub's opening moves are over
+                double cpu = 0;
+                for (auto _ : state) {
+                    const double t0 = bench::processCpuSeconds();
+                    host->step();
+                    const double t = bench::processCpuSeconds() - t0;
+                    cpu += t;
+                    state.SetIterationTime(t);
+                }
+                state.counters["core_percent_at_60fps"] = 100 * 60 * cpu / double(state.iterations());
+                state.counters["rss_MB"] = busiest::residentMB().first;
+                state.counters["threads"] = bench::threads();
+                state.SetLabel(eng::desktopRenderer(*host) + ", X window");
+            }
+            Dorivuraver::shutdown();
+        }
+    }
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_IdleHubInWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(120);
 
 #endif
 

@@ -121,6 +121,7 @@ int main(int argc, char** argv) {
     }
 #endif
     if (!host) host = std::make_unique<eng::HeadlessPlatform>(engine);
+    DebugConsole::setScreen(host.get());
 
     int code = 0;
     try {
@@ -137,6 +138,7 @@ int main(int argc, char** argv) {
         eng::log("screenshot: this run draws nothing, no file written: " + screenshot);
     }
     Dorivuraver::shutdown();
+    DebugConsole::setScreen(nullptr);
     host.reset();
     return code;
 }

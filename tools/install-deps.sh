@@ -11,7 +11,7 @@ PACKAGES=(
   libboost-dev libcli11-dev
   lame vorbis-tools  # the sound generator's encoders and decoders (tools/gen_sounds.py)
   googletest libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
-  xvfb xauth python3 python3-pil util-linux
+  xvfb xauth xdotool python3 python3-pil util-linux
 )
 
 missing=()

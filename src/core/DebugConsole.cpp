@@ -41,6 +41,7 @@ struct Pending {
 
 struct State {
     eng::FrameHost* host = nullptr;
+    eng::FrameHost* screen = nullptr;
     bool stepping = false;
     // Game time asked for by timed commands and not yet run (it may be below
     // zero after a drag rounded up to a whole frame).
@@ -280,7 +281,7 @@ std::string instant(const Command& c) {
         return "ok quit";
     }
     if (c.name == "screenshot") {
-        eng::FrameHost* h = st().host;
+        eng::FrameHost* h = st().host ? st().host : st().screen;
         if (!h || h->isHeadless()) return "ok screenshot " + c.s1 + " skipped (this run draws nothing)";
         if (!h->saveScreenshot(c.s1)) return "error: screenshot: could not write " + c.s1;
         return "ok screenshot " + c.s1;
@@ -565,6 +566,8 @@ void DebugConsole::submit(const std::string& line, Reply reply) {
 }
 
 void DebugConsole::setHost(eng::FrameHost* host) { st().host = host; }
+
+void DebugConsole::setScreen(eng::FrameHost* host) { st().screen = host; }
 
 void DebugConsole::setWindows(Windows w) { st().windows = std::move(w); }
 

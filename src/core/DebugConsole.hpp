@@ -60,6 +60,9 @@ public:
 
     // The host that execute() steps, for a scripted run (null: none).
     static void setHost(eng::FrameHost* host);
+    // The host whose picture `screenshot` writes in a run that is not
+    // scripted (the remote console's); a scripted run's host draws its own.
+    static void setScreen(eng::FrameHost* host);
 
     // How the console reaches the windows. Until the window manager provides
     // these, show, hide, tap and windows answer an error line.

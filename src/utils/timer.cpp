@@ -9,9 +9,11 @@ std::string record(const std::source_location& w) {
 eng::Scheduler* scheduler() { return eng::Engine::hasCurrent() ? &eng::director().getScheduler() : nullptr; }
 }  // namespace
 
+// The registries are never destroyed: a singleton made before a timer's first
+// start may still stop its timer while the program's statics are torn down.
 std::map<const timer*, std::string>& timer::running() {
-    static std::map<const timer*, std::string> r;
-    return r;
+    static auto* r = new std::map<const timer*, std::string>;
+    return *r;
 }
 
 timer::~timer() { stop(); }
@@ -40,8 +42,8 @@ void timer::print_running() {
 }
 
 std::map<const callback*, std::string>& callback::running() {
-    static std::map<const callback*, std::string> r;
-    return r;
+    static auto* r = new std::map<const callback*, std::string>;
+    return *r;
 }
 
 callback::~callback() { cancel(); }

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <set>
 
+#include "../../engine/platform/desktop/desktop_host.hpp"
 #include "EngineFixture.hpp"
 #include "engine/desktop.hpp"
 #include "engine/engine.hpp"
@@ -192,6 +193,72 @@ TEST_F(DesktopHost, ScreenshotShowsTheScene) {
     SDL_FreeSurface(c);
     SDL_FreeSurface(s);
     EXPECT_TRUE(logs->contains("pics/not_made_yet.png"));
+}
+
+// The remote console asks for its screenshots from inside a frame: the
+// picture is the scene's, and the frame's own drawing still follows.
+TEST_F(DesktopHost, ScreenshotFromInsideAFrame) {
+    open(1136, 640);
+    scene->addChild(eng::LayerColor::create(eng::Color4B(30, 200, 30, 255), 568, 640));
+    // Drawn twice over, a see-through layer would show darker in the window.
+    auto glass = eng::LayerColor::create(eng::Color4B(200, 30, 30, 128), 284, 320);
+    glass->setPosition(600, 0);
+    scene->addChild(glass);
+    fs::path inside = dir.path() / "inside.png", after = dir.path() / "after.png";
+    bool asked = false, ok = false;
+    scene->schedule(
+        [&](float) {
+            if (asked) return;
+            asked = true;
+            ok = host->saveScreenshot(inside.string());
+        },
+        0);
+    host->step();
+    ASSERT_TRUE(asked);
+    ASSERT_TRUE(ok);
+    // What the window shows after that frame (the design area fills it).
+    SDL_Window* win = nullptr;
+    for (Uint32 id = 1; id < 64 && !win; ++id) win = SDL_GetWindowFromID(id);
+    ASSERT_NE(win, nullptr);
+    SDL_Surface* ws = SDL_GetWindowSurface(win);
+    ASSERT_NE(ws, nullptr);
+    SDL_Surface* shown = SDL_ConvertSurfaceFormat(ws, SDL_PIXELFORMAT_ARGB8888, 0);
+    const Uint32 shownAt = static_cast<Uint32*>(shown->pixels)[592 * (shown->pitch / 4) + 704] & 0xFFFFFF;
+    SDL_FreeSurface(shown);
+    host->step();
+    ASSERT_TRUE(host->saveScreenshot(after.string()));
+    auto pixels = [](const fs::path& f) {
+        SDL_Surface* s = IMG_Load(f.string().c_str());
+        EXPECT_NE(s, nullptr) << f;
+        if (!s) return std::vector<Uint32>{};
+        SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+        std::vector<Uint32> v;
+        for (int y = 0; y < c->h; y += 16)
+            for (int x = 0; x < c->w; x += 16) v.push_back(static_cast<Uint32*>(c->pixels)[y * (c->pitch / 4) + x]);
+        SDL_FreeSurface(c);
+        SDL_FreeSurface(s);
+        return v;
+    };
+    const auto a = pixels(inside), b = pixels(after);
+    ASSERT_FALSE(a.empty());
+    EXPECT_EQ(a, b);
+    // Sampled every 16 points from the top: (704, 592) lies under the see-through layer, (0, 0) under the green.
+    const Uint32 glassAt = a[size_t(592 / 16) * (1136 / 16) + 704 / 16] & 0xFFFFFF;
+    EXPECT_EQ(a.front() & 0xFFFFFF, 0x1EC81Eu);
+    EXPECT_EQ(glassAt, 0x640F0Fu);  // half of the red over black
+    EXPECT_EQ(a.back() & 0xFFFFFF, 0u);
+    EXPECT_EQ(shownAt, glassAt) << std::hex << shownAt << " in the window, " << glassAt << " in the screenshot";
+}
+
+// The renderer check runs in a child process (this test program started
+// again), which answers before any test runs; SDL's dummy video has no GPU.
+TEST(DesktopRendererProbe, AChildProcessAnswers) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    const auto answer = eng::desktop::probeRenderer();
+    unsetenv("SDL_VIDEODRIVER");
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_FALSE(answer->gpu);
+    EXPECT_EQ(answer->renderer, "");
 }
 
 TEST(DesktopHostNoDisplay, NoDisplayGivesNoHostAndOneLogLine) {

@@ -38,6 +38,19 @@ if(TARGET engine_desktop AND Python3_FOUND)
         desktop_xvfb_guide PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
     endif()
   endif()
+  # On an X server of its own: the server or the window taken away under a
+  # running game, full screen on a bare server, the remote console's screenshot.
+  find_program(XVFB_SERVER Xvfb)
+  find_program(XDOTOOL xdotool)
+  if(XVFB_SERVER AND XDOTOOL)
+    set(DESKTOP_X11 ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/desktop_x11.py
+      --program $<TARGET_FILE:dorivuraver> --work ${CMAKE_CURRENT_BINARY_DIR}/desktop_runs)
+    add_test(NAME desktop_xvfb_display_lost COMMAND ${DESKTOP_X11} --mode lost)
+    add_test(NAME desktop_xvfb_fullscreen_bare COMMAND ${DESKTOP_X11} --mode fullscreen)
+    add_test(NAME desktop_xvfb_remote_screenshot COMMAND ${DESKTOP_X11} --mode remote-shot)
+    set_tests_properties(desktop_xvfb_display_lost desktop_xvfb_fullscreen_bare desktop_xvfb_remote_screenshot
+      PROPERTIES TIMEOUT 240)
+  endif()
   add_test(NAME desktop_no_display COMMAND ${DESKTOP_RUN} --mode no-display)
   set_tests_properties(desktop_no_display PROPERTIES TIMEOUT 240 SKIP_RETURN_CODE 77)
 endif()

@@ -20,6 +20,9 @@ struct DesktopOptions {
 
 // Null (with one log line) when no display is available.
 std::unique_ptr<FrameHost> createDesktopHost(Engine& engine, const DesktopOptions& opts);
+// What draws a desktop host's frames ("the engine's rasteriser (15 threads; ...)",
+// "SDL's opengl (...)"); empty for any other host.
+std::string desktopRenderer(const FrameHost& host);
 // Null (with one log line) when no audio device is available: the game runs silent.
 std::shared_ptr<AudioEngine> createDesktopAudio();
 

@@ -1,18 +1,29 @@
 // The desktop frame host: one SDL window, the fixed-step loop, the mouse as
 // the one touch and the device keys.
 #include <SDL.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "desktop_host.hpp"
 #include "engine/desktop.hpp"
 #include "sdl_renderer.hpp"
 #include "soft_renderer.hpp"
+#include "x11_watch.hpp"
 #include "engine/engine.hpp"
 #include "engine/log.hpp"
 
@@ -51,18 +62,134 @@ void MouseTouch::up(Vec2 p) {
     sink_(TouchPhase::Ended, p);
 }
 
-// The name of an OpenGL implementation that draws on the CPU (Mesa's
-// llvmpipe and the like), for a renderer on OpenGL; empty otherwise.
-static std::string softwareGl(const SDL_RendererInfo& info) {
+// An OpenGL implementation that draws on the CPU (Mesa's llvmpipe and the like).
+static bool softwareGlName(const std::string& s) {
+    for (const char* soft : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+        if (s.find(soft) != std::string::npos) return true;
+    return false;
+}
+
+// GL_RENDERER of a renderer on OpenGL (its context current); empty otherwise.
+static std::string glRendererOf(const SDL_RendererInfo& info) {
     if (!info.name || std::strncmp(info.name, "opengl", 6) != 0) return {};
     using GetString = const unsigned char* (*)(unsigned int);
     auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
     const unsigned char* name = getString ? getString(0x1F01 /* GL_RENDERER */) : nullptr;
-    if (!name) return {};
-    std::string s(reinterpret_cast<const char*>(name));
-    for (const char* soft : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
-        if (s.find(soft) != std::string::npos) return s;
-    return {};
+    return name ? std::string(reinterpret_cast<const char*>(name)) : std::string();
+}
+
+// The name of a software OpenGL under a renderer on OpenGL; empty otherwise.
+static std::string softwareGl(const SDL_RendererInfo& info) {
+    std::string s = glRendererOf(info);
+    return softwareGlName(s) ? s : std::string();
+}
+
+// Whether SDL's accelerated renderer would draw on a GPU is learnt in a child
+// process: making it loads the OpenGL driver, and a software one (llvmpipe)
+// stays in the process that loaded it with some thirty threads and 70 MB.
+// The child is this very program, started again with kProbeVariable set: it
+// answers on its standard output before any of the program's own code runs.
+namespace {
+
+constexpr const char* kProbeVariable = "DORI_RENDERER_PROBE";
+constexpr int kProbeTimeoutMs = 5000;
+
+// One line: "accelerated <tab> SDL's renderer name <tab> GL_RENDERER", or "none".
+[[noreturn]] void answerProbe() {
+    std::string line = "none\n";
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+        SDL_Window* w = SDL_CreateWindow("probe", 0, 0, 16, 16, SDL_WINDOW_HIDDEN);
+        SDL_Renderer* r = w ? SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+        SDL_RendererInfo info{};
+        if (r && SDL_GetRendererInfo(r, &info) == 0 && !(info.flags & SDL_RENDERER_SOFTWARE))
+            line = std::string("accelerated\t") + (info.name ? info.name : "?") + "\t" + glRendererOf(info) + "\n";
+    }
+    for (size_t done = 0; done < line.size();) {
+        const ssize_t n = ::write(1, line.data() + done, line.size() - done);
+        if (n <= 0) break;
+        done += size_t(n);
+    }
+    _exit(0);
+}
+
+[[maybe_unused]] const bool probeChild = [] {
+    if (std::getenv(kProbeVariable)) answerProbe();
+    return false;
+}();
+
+struct Probe {
+    pid_t pid = -1;
+    int fd = -1;
+};
+
+// Starts the child; nothing when it cannot be started.
+std::optional<Probe> startProbe() {
+    char exe[4096];
+    const ssize_t len = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
+    if (len <= 0) return std::nullopt;
+    exe[len] = 0;
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0) return std::nullopt;
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) env.emplace_back(*e);
+    env.emplace_back(std::string(kProbeVariable) + "=1");
+    std::vector<char*> envp;
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    char* argv[] = {exe, nullptr};
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&fa, fds[1], 1);
+    // The driver's own complaints are no business of the player's terminal.
+    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    const int rc = posix_spawn(&pid, exe, &fa, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&fa);
+    ::close(fds[1]);
+    if (rc != 0) {
+        ::close(fds[0]);
+        return std::nullopt;
+    }
+    return Probe{pid, fds[0]};
+}
+
+std::optional<ProbeAnswer> finishProbe(const Probe& p) {
+    std::string text;
+    using Clock = std::chrono::steady_clock;
+    const auto end = Clock::now() + std::chrono::milliseconds(kProbeTimeoutMs);
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+        pollfd pfd{p.fd, POLLIN, 0};
+        if (left <= 0 || ::poll(&pfd, 1, int(left)) <= 0) break;
+        char buf[512];
+        const ssize_t n = ::read(p.fd, buf, sizeof buf);
+        if (n <= 0) break;
+        text.append(buf, size_t(n));
+    }
+    ::close(p.fd);
+    int status = 0;
+    if (::waitpid(p.pid, &status, WNOHANG) == 0) {
+        ::kill(p.pid, SIGKILL);
+        ::waitpid(p.pid, &status, 0);
+    }
+    if (text.empty() || text.back() != '\n') return std::nullopt;
+    text.pop_back();
+    if (text == "none") return ProbeAnswer{};
+    const size_t a = text.find('\t'), b = a == std::string::npos ? a : text.find('\t', a + 1);
+    if (text.compare(0, a, "accelerated") != 0 || b == std::string::npos) return std::nullopt;
+    ProbeAnswer ans;
+    ans.renderer = text.substr(a + 1, b - a - 1);
+    ans.gl = text.substr(b + 1);
+    ans.gpu = !softwareGlName(ans.gl);
+    return ans;
+}
+
+}  // namespace
+
+std::optional<ProbeAnswer> probeRenderer() {
+    auto p = startProbe();
+    return p ? finishProbe(*p) : std::nullopt;
 }
 
 void MouseTouch::cancel() {
@@ -76,8 +203,8 @@ namespace {
 class DesktopHost : public FrameHost {
 public:
     // With no SDL renderer the frames are drawn on the CPU into the window's surface.
-    DesktopHost(Engine& e, SDL_Window* w, SDL_Renderer* r)
-        : engine_(e), window_(w), sdl_(r),
+    DesktopHost(Engine& e, SDL_Window* w, SDL_Renderer* r, std::string rendererName)
+        : engine_(e), window_(w), sdl_(r), rendererName_(std::move(rendererName)),
           touch_([&e](TouchPhase ph, Vec2 p) { e.director().getEventDispatcher().dispatchTouch(ph, 0, p); }) {
         AssetResolver assets = [&e](const std::string& name) -> std::optional<std::string> {
             auto p = e.files().fullPath(name);
@@ -95,15 +222,28 @@ public:
 
     ~DesktopHost() override {
         touch_.cancel();
+        if (x11::displayLost()) {
+            // Every call on a dead connection would fail: what SDL holds of
+            // the window goes with the process. The rasteriser holds only memory.
+            if (soft_) renderer_.reset();
+            else (void)renderer_.release();
+            x11::unwatch();
+            return;
+        }
         // Textures are freed with the SDL renderer; the engine's cache keeps
         // only handles that know the renderer is gone.
         renderer_.reset();
         if (sdl_) SDL_DestroyRenderer(sdl_);
         SDL_DestroyWindow(window_);
+        // A window destroyed from outside answers its own destruction with an error.
+        x11::settle();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        x11::unwatch();
     }
 
     int threads() const { return soft_ ? soft_->threads() : 0; }
+    const std::string& rendererName() const { return rendererName_; }
+    void setRendererName(std::string n) { rendererName_ = std::move(n); }
 
     double frameTime() const override { return kStep; }
     bool isHeadless() const override { return false; }
@@ -119,13 +259,17 @@ public:
     void runUntilEnded() override { run(-1); }
 
     bool saveScreenshot(const std::string& file) override {
+        if (x11::displayLost()) return false;
         // The back buffer is gone after a present: draw the current state again.
         startFrame();
         if (auto* scene = engine_.director().getRunningScene(); scene && scene->isVisible())
             engine_.director().drawScene(*renderer_);
         renderer_->flush();
         bool ok = renderer_->saveScreenshot(file);
-        present();
+        // Asked from inside a frame (the remote console answers there), the
+        // frame draws itself afresh and presents.
+        if (inFrame_) startFrame();
+        else present();
         if (ok) log(strfmt("screenshot written to %s", file.c_str()));
         return ok;
     }
@@ -135,6 +279,15 @@ private:
     static constexpr int kMaxCatchUp = 5;
 
     bool done() const { return closed_ || engine_.director().isEnded(); }
+
+    // The window destroyed from outside or the X server gone: the game ends
+    // as it does when the window is closed.
+    void checkWindow() {
+        if (closed_ || !x11::windowGone()) return;
+        touch_.cancel();
+        closed_ = true;
+        engine_.director().end();
+    }
 
     void outputSize(int& w, int& h) const {
         if (sdl_) SDL_GetRendererOutputSize(sdl_, &w, &h);
@@ -163,11 +316,14 @@ private:
 
     void frame(bool draw) {
         if (draw) startFrame();
+        inFrame_ = true;
         engine_.director().mainLoop(kStep, draw ? renderer_.get() : nullptr);
+        inFrame_ = false;
         if (draw) renderer_->flush();
     }
 
     void present() {
+        if (x11::windowGone()) return;
         if (sdl_) {
             SDL_RenderPresent(sdl_);
             return;
@@ -228,8 +384,9 @@ private:
 
     void pollEvents() {
         SDL_Event ev;
-        while (SDL_PollEvent(&ev)) {
+        while (!x11::displayLost() && SDL_PollEvent(&ev)) {
             switch (ev.type) {
+                case SDL_SYSWMEVENT: x11::look(ev.syswm.msg); break;
                 case SDL_QUIT:
                     touch_.cancel();
                     closed_ = true;
@@ -260,13 +417,16 @@ private:
                 default: break;
             }
         }
+        checkWindow();
     }
 
     Engine& engine_;
     SDL_Window* window_;
     SDL_Renderer* sdl_;
+    std::string rendererName_;
     SoftRenderer* soft_ = nullptr;
     bool targeted_ = false;
+    bool inFrame_ = false;
     std::unique_ptr<DesktopRenderer> renderer_;
     MouseTouch touch_;
     bool closed_ = false;
@@ -274,6 +434,29 @@ private:
 
 }  // namespace
 }  // namespace desktop
+
+namespace {
+
+// The last steps of every window: its X connection watched, and a full
+// screen where no window manager makes one.
+void finishWindow(SDL_Window* win, const DesktopOptions& opts) {
+    desktop::x11::watch(win);
+    if (opts.fullscreen && desktop::x11::noWindowManager(win)) desktop::x11::coverDisplay(win);
+}
+
+std::unique_ptr<FrameHost> rasteriserHost(Engine& engine, SDL_Window* win, const DesktopOptions& opts,
+                                          const std::string& why) {
+    finishWindow(win, opts);
+    int ow = 0, oh = 0;
+    SDL_GetWindowSizeInPixels(win, &ow, &oh);
+    auto host = std::make_unique<desktop::DesktopHost>(engine, win, nullptr, std::string());
+    const std::string detail = strfmt("%d threads%s%s", host->threads(), why.empty() ? "" : "; ", why.c_str());
+    host->setRendererName("the engine's rasteriser (" + detail + ")");
+    log(strfmt("desktop: window %dx%d, renderer software (%s)", ow, oh, detail.c_str()));
+    return host;
+}
+
+}  // namespace
 
 std::unique_ptr<FrameHost> createDesktopHost(Engine& engine, const DesktopOptions& opts) {
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
@@ -300,6 +483,25 @@ std::unique_ptr<FrameHost> createDesktopHost(Engine& engine, const DesktopOption
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
+    // A renderer named by SDL_RENDER_DRIVER is taken as it is. An X server
+    // without direct rendering (Xvfb, a remote display) can only give a
+    // software OpenGL. Otherwise a child process tells whether a GPU draws,
+    // while this one opens its window.
+    const char* renderDriver = std::getenv("SDL_RENDER_DRIVER");
+    const bool driverNamed = renderDriver && *renderDriver;
+    const bool noGpu =
+        !driverNamed && (driver == "dummy" || (driver == "x11" && !desktop::x11::serverMayDrawOnGpu()));
+    std::optional<desktop::Probe> probe = driverNamed || noGpu ? std::nullopt : desktop::startProbe();
+    auto probeAnswer = [&]() -> std::optional<desktop::ProbeAnswer> {
+        if (!probe) return std::nullopt;
+        auto a = desktop::finishProbe(*probe);
+        probe.reset();
+        return a;
+    };
+    struct Reap {
+        std::function<void()> fn;
+        ~Reap() { fn(); }
+    } reap{[&] { (void)probeAnswer(); }};
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (opts.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     int w = std::max(opts.width, 1), h = std::max(opts.height, 1);
@@ -308,6 +510,18 @@ std::unique_ptr<FrameHost> createDesktopHost(Engine& engine, const DesktopOption
         log(strfmt("desktop: cannot open a window (%s): running headless", SDL_GetError()));
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
+    }
+    // No GPU: the engine's own rasteriser, on every core, is several times
+    // faster than SDL's software renderer or a software OpenGL, and holds
+    // half their memory.
+    if (noGpu)
+        return rasteriserHost(engine, win, opts,
+                              driver == "x11" ? "the X server offers no direct rendering" : "no GPU behind " + driver);
+    const std::optional<desktop::ProbeAnswer> probed = probeAnswer();
+    if (probed && !probed->gpu) {
+        return rasteriserHost(engine, win, opts,
+                              probed->gl.empty() ? (probed->renderer.empty() ? "no accelerated renderer" : "")
+                                                 : "OpenGL would be " + probed->gl);
     }
     SDL_Renderer* r = SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
     if (!r) r = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE);
@@ -319,18 +533,13 @@ std::unique_ptr<FrameHost> createDesktopHost(Engine& engine, const DesktopOption
     }
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(r, &info);
-    int ow = 0, oh = 0;
-    SDL_GetRendererOutputSize(r, &ow, &oh);
-    const char* renderDriver = std::getenv("SDL_RENDER_DRIVER");
-    const bool driverNamed = renderDriver && *renderDriver;
+    // Only when the child could not tell is a software OpenGL found here,
+    // after it has been loaded.
     const std::string gl = driverNamed ? std::string() : desktop::softwareGl(info);
     if ((info.flags & SDL_RENDERER_SOFTWARE) || !gl.empty()) {
-        // No GPU: the engine's own rasteriser, on every core, is several times
-        // faster than SDL's software renderer or a software OpenGL, and holds
-        // half their memory. A window an OpenGL renderer has had is made anew
-        // for the window surface.
         SDL_DestroyRenderer(r);
         if (!gl.empty()) {
+            // A window an OpenGL renderer has had is made anew for the window surface.
             SDL_DestroyWindow(win);
             win = SDL_CreateWindow(opts.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
             if (!win) {
@@ -339,13 +548,21 @@ std::unique_ptr<FrameHost> createDesktopHost(Engine& engine, const DesktopOption
                 return nullptr;
             }
         }
-        auto host = std::make_unique<desktop::DesktopHost>(engine, win, nullptr);
-        log(strfmt("desktop: window %dx%d, renderer software (%d threads%s%s)", ow, oh, host->threads(),
-                   gl.empty() ? "" : "; OpenGL would be ", gl.c_str()));
-        return host;
+        return rasteriserHost(engine, win, opts, gl.empty() ? "" : "OpenGL would be " + gl);
     }
-    log(strfmt("desktop: window %dx%d, renderer %s", ow, oh, info.name ? info.name : "?"));
-    return std::make_unique<desktop::DesktopHost>(engine, win, r);
+    finishWindow(win, opts);
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(r, &ow, &oh);
+    const std::string glName = desktop::glRendererOf(info);
+    std::string name = info.name ? info.name : "?";
+    if (!glName.empty()) name += " (" + glName + ")";
+    log(strfmt("desktop: window %dx%d, renderer %s", ow, oh, name.c_str()));
+    return std::make_unique<desktop::DesktopHost>(engine, win, r, "SDL's " + name);
+}
+
+std::string desktopRenderer(const FrameHost& host) {
+    auto* d = dynamic_cast<const desktop::DesktopHost*>(&host);
+    return d ? d->rendererName() : std::string();
 }
 
 }  // namespace eng

@@ -3,6 +3,8 @@
 #include <SDL_keycode.h>
 
 #include <functional>
+#include <optional>
+#include <string>
 
 #include "engine/geometry.hpp"
 #include "engine/input.hpp"
@@ -30,5 +32,15 @@ private:
     bool active_ = false;
     Vec2 last_;
 };
+
+// What SDL's accelerated renderer would be here, as a child process (this
+// program started again) finds by making one: whether a GPU draws, SDL's name
+// of the renderer and OpenGL's (both empty: there is none). Nothing when the
+// child gave no answer (it could not start, crashed or hung).
+struct ProbeAnswer {
+    bool gpu = false;
+    std::string renderer, gl;
+};
+std::optional<ProbeAnswer> probeRenderer();
 
 }  // namespace eng::desktop

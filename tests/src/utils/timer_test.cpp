@@ -67,3 +67,16 @@ TEST_F(TimerTest, PrintRunningAndCallbacks) {
     seconds(2);
     EXPECT_EQ(calls, 1);
 }
+
+// A program that exits while the game still runs (a library's fatal-error
+// path calls exit()) tears its statics down with the world clock's timer
+// still running; stopping it then must find its registry alive.
+TEST_F(TimerTest, ExitWithTimersRunningTearsDownCleanly) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            ASSERT_GT(timer::running_count(), 0u);
+            std::exit(3);
+        },
+        testing::ExitedWithCode(3), "");
+}
