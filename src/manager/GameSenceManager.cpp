@@ -73,6 +73,7 @@ void GameSenceManager::init(int levelId, eng::Node* backdrop, int kind) {
     if (backdrop) sence_size = backdrop->getContentSize();
     m_fuben = findRaid(kind, levelId);
     BeShoot_monsterList.clear();
+    heldGifts_.clear();
     destroy_monster_num = hit_rate = fire_all_indest = 0;
     combo_cd_time = combo_harm = combo_num = combo_num_max = combo_num_all = 0;
     if (!timer) timer = std::make_unique<::timer>();
@@ -169,6 +170,7 @@ void GameSenceManager::UpdataUIdata() {
 
 void GameSenceManager::Updata() {
     UpdataUIdata();
+    showHeldGift();
     BattleHud* hud = battleHud();
     const bool hold = hud && hud->getFireBtnIsHold();
     const double F = m_hero ? m_hero->Frequency : 0;
@@ -440,6 +442,11 @@ void GameSenceManager::Destroy_monster_Item_reward(int item, int count) {
     }
     if (item == 102) return;
     eng::log(eng::strfmt("Destroy_monster_Item_reward:%d,%d", item, count));
+    if (GameUIManager::instance().get_win_status("guide")) {
+        // The popup would open over the tutorial's hint and take the touches its hole asks for.
+        heldGifts_.emplace_back(item, count);
+        return;
+    }
     BuyViewData d;
     d.TabelPro = {{r->itemName + " x" + std::to_string(count), r->fightPng}, {"居然捡到一个礼包!人品爆发!", std::nullopt}};
     d.TabelUI.LeftButtonString = "领 取";
@@ -450,6 +457,13 @@ void GameSenceManager::Destroy_monster_Item_reward(int item, int count) {
         }
     };
     GameUIManager::instance().setshow_window("buyView", d);
+}
+
+void GameSenceManager::showHeldGift() {
+    if (heldGifts_.empty() || GameUIManager::instance().get_win_status("guide")) return;
+    const auto [item, count] = heldGifts_.front();
+    heldGifts_.erase(heldGifts_.begin());
+    Destroy_monster_Item_reward(item, count);
 }
 
 void GameSenceManager::Destroy_monster_Item_reward_gif(int item, int count) {

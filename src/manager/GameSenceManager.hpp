@@ -125,6 +125,10 @@ private:
     std::vector<std::pair<int, std::shared_ptr<MobileArmature>>> objects() const;
     double distanceFromCentre(eng::Vec2 p) const;
     void grenadeHurtEffect(const MobileArmature& target);
+    // Shows the first gift held back while the tutorial's overlay stood over the battle.
+    void showHeldGift();
     bool inBattle_ = false;
+    // Gifts found while the tutorial's overlay was up, item and count; they open once it closes.
+    std::vector<std::pair<int, int>> heldGifts_;
     static inline GameSenceManager* current_ = nullptr;
 };
