@@ -122,9 +122,11 @@ def layout():
         "type": "Panel", "name": "Panel", "position": [0, 0], "anchor": [0, 0], "size": [W, H],
         "children": [
             image("Image_36", GUIDE + "drag.png", (195, 440), (0.5, 0.5)),
+            # The hand under the bubble: where a step's frame puts the bubble close to the hand, the
+            # hand's wrist goes under it and the hint stays whole.
+            image("Image_hand", GUIDE + "hand.png", (W / 2, H / 2), (0, 0.5)),
             image("Image_57", GUIDE + "bubble.png", (W / 2, H / 2), (0.5, 0.5), [label],
                   scale9=True, capInsets=[24, 24, bw - 48, bh - 48], size=[bw, bh]),
-            image("Image_hand", GUIDE + "hand.png", (W / 2, H / 2), (0, 0.5)),
         ],
     }
     return {"root": {"type": "Panel", "name": "root", "size": [W, H], "children": [panel]}}

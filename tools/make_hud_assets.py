@@ -64,6 +64,11 @@ def bar(w, h, top, bottom):
     return done(img, w, h)
 
 
+# The round buttons fit inside the tutorial's holes on them (160 for fire, 80
+# for reload, grenade and medkit), so no hole cuts their rims.
+FIRE, SMALL = 156, 78
+
+
 def disc_button(size, fill, ring, draw_icon):
     img, d = canvas(size, size)
     d.ellipse(s(2, 2, size - 3, size - 3), fill=(0, 0, 0, 120))
@@ -211,11 +216,17 @@ def money_bg():
     return img
 
 
+# The weapon panel pulses to 1.15 times when the magazine runs low, as it does
+# when the tutorial's hole (261 by 164) stands on it: at its largest it still
+# fits the hole, clear of the hand below.
+PANEL = (224, 112)
+
+
 def weapon_panel():
-    w, h = 290, 120
+    w, h = PANEL
     img = round_box(w, h, (14, 18, 30, 200), (110, 120, 150, 255), 14, 3)
     d = ImageDraw.Draw(img)
-    d.line([160, 14, 160, 106], fill=(80, 90, 120, 255), width=2)
+    d.line([w // 2, 14, w // 2, h - 14], fill=(80, 90, 120, 255), width=2)
     return img
 
 
@@ -257,25 +268,25 @@ def pictures():
         HUD + "bar_frame.png": round_box(232, 24, (0, 0, 0, 170), (150, 160, 190, 255), 11, 2),
         HUD + "bar_hp.png": bar(224, 16, (255, 90, 80), (170, 20, 20)),
         HUD + "bar_armour.png": bar(224, 16, (110, 190, 255), (30, 90, 190)),
-        HUD + "heat_frame.png": round_box(118, 18, (0, 0, 0, 170), (150, 160, 190, 255), 8, 2),
-        HUD + "bar_heat.png": bar(110, 10, (255, 200, 60), (230, 80, 20)),
+        HUD + "heat_frame.png": round_box(100, 18, (0, 0, 0, 170), (150, 160, 190, 255), 8, 2),
+        HUD + "bar_heat.png": bar(92, 10, (255, 200, 60), (230, 80, 20)),
         HUD + "combo_frame.png": round_box(208, 18, (0, 0, 0, 170), (255, 200, 80, 255), 8, 2),
         HUD + "bar_combo.png": bar(200, 10, (255, 240, 120), (240, 150, 20)),
         HUD + "clock_bg.png": clock_bg(),
         HUD + "kills_bg.png": skull_bg(),
         HUD + "money_bg.png": money_bg(),
-        HUD + "ammo_bg.png": round_box(118, 46, (0, 0, 0, 150), (90, 100, 130, 255), 10, 2),
+        HUD + "ammo_bg.png": round_box(100, 46, (0, 0, 0, 150), (90, 100, 130, 255), 10, 2),
         HUD + "weapon_panel.png": weapon_panel(),
         HUD + "combo_bg.png": round_box(230, 120, (40, 10, 10, 170), (255, 190, 70, 255), 16, 3),
         HUD + "banner_combo.png": round_box(380, 96, (120, 20, 10, 220), (255, 210, 90, 255), 20, 4),
         HUD + "warning.png": warning(),
         HUD + "no_ammo.png": round_box(360, 60, (90, 10, 10, 220), (255, 120, 90, 255), 14, 3),
         HUD + "btn_cool.png": round_box(130, 50, (30, 110, 190, 235), (170, 220, 255, 255), 14, 3),
-        HUD + "btn_fire.png": disc_button(170, red, red_ring, icon_fire),
-        HUD + "btn_fire_p.png": disc_button(170, (150, 25, 20, 240), red_ring, icon_fire),
-        HUD + "btn_reload.png": disc_button(90, blue, blue_ring, icon_reload),
-        HUD + "btn_grenade.png": disc_button(90, grey, grey_ring, icon_grenade),
-        HUD + "btn_medkit.png": disc_button(90, grey, grey_ring, icon_medkit),
+        HUD + "btn_fire.png": disc_button(FIRE, red, red_ring, icon_fire),
+        HUD + "btn_fire_p.png": disc_button(FIRE, (150, 25, 20, 240), red_ring, icon_fire),
+        HUD + "btn_reload.png": disc_button(SMALL, blue, blue_ring, icon_reload),
+        HUD + "btn_grenade.png": disc_button(SMALL, grey, grey_ring, icon_grenade),
+        HUD + "btn_medkit.png": disc_button(SMALL, grey, grey_ring, icon_medkit),
         HUD + "btn_gun.png": disc_button(84, grey, grey_ring, icon_switch),
         HUD + "btn_pause.png": disc_button(70, grey, grey_ring, icon_pause),
         HUD + "count_bg.png": round_box(40, 28, (10, 10, 10, 220), (200, 200, 210, 255), 10, 2),
@@ -316,20 +327,21 @@ def bar_gauge(name, icon, fill, pos):
 
 def play_ui():
     # The tutorial's holes lie on the weapon panel (top right), grenade, medkit, reload and fire.
-    weapon = hud_button("Button_9", "weapon_panel.png", (990, 520), children=[
-        pre.image("ImageView_Bullet001", HUD + "ammo_bg.png", (222, 78), children=[
-            label("Label_01", "0", (40, 23), 30, GOLD),
-            label("Label_02", "/0", (70, 21), 20, GREY, (0, 0.5)),
+    right = PANEL[0] * 3 // 4  # the middle of the panel's right half
+    weapon = hud_button("Button_9", "weapon_panel.png", (1000, 552), children=[
+        pre.image("ImageView_Bullet001", HUD + "ammo_bg.png", (right, 74), children=[
+            label("Label_01", "0", (34, 23), 30, GOLD),
+            label("Label_02", "/0", (58, 21), 20, GREY, (0, 0.5)),
         ]),
-        pre.image("ImageView_01", HUD + "heat_frame.png", (222, 30), children=[
-            pre.node("LoadingBar", "LoadingBar_01", (59, 9), image=HUD + "bar_heat.png", percent=0),
+        pre.image("ImageView_01", HUD + "heat_frame.png", (right, 28), children=[
+            pre.node("LoadingBar", "LoadingBar_01", (50, 9), image=HUD + "bar_heat.png", percent=0),
         ]),
-        label("Label_heat", "枪温", (222, 48), 14, GREY),
+        label("Label_heat", "枪温", (right, 46), 14, GREY),
     ])
     grenade = hud_button("Button_grenade", "btn_grenade.png", (755, 105))
-    grenade["children"] = [label("Label_01", "0", (74, 16), 20, WHITE)]
+    grenade["children"] = [label("Label_01", "0", (SMALL - 14, 14), 20, WHITE)]
     medical = hud_button("Button_Medical", "btn_medkit.png", (652, 107))
-    medical["children"] = [label("Label_01", "0", (74, 16), 20, WHITE)]
+    medical["children"] = [label("Label_01", "0", (SMALL - 14, 14), 20, WHITE)]
     combo = pre.panel("Panel_Com", (230, 120), (930, 380), (0.5, 0.5), [
         pre.image("Image_bg", HUD + "combo_bg.png", (115, 60)),
         label("Label_title", "连续爆头", (115, 100), 18, GOLD),
@@ -370,8 +382,8 @@ def play_ui():
         hud_button("Button_gun", "btn_gun.png", (360, 62)),
         medical,
         grenade,
-        hud_button("Button_change", "btn_reload.png", (1055, 262)),
-        hud_button("Button_fire", "btn_fire.png", (1040, 108), pressed="btn_fire_p.png"),
+        hud_button("Button_change", "btn_reload.png", (1077, 267)),
+        hud_button("Button_fire", "btn_fire.png", (971, 155), pressed="btn_fire_p.png"),
         pre.image("Image", HUD + "no_ammo.png", (568, 190), children=[
             label("Label_hint", "弹药耗尽 · 点武器栏购买", (180, 30), 24, WHITE)]),
         label("Label_priceBullet", "-0", (986, 394), 30, GOLD, visible=False),

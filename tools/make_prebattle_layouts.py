@@ -101,10 +101,11 @@ def task():
             text("Label_01", "0", (74, 32), 24, anchor=(0, 0.5))]),
     ])
     # Low on the card: shown at 1.15 times, it stands where the tutorial points.
-    go = button("Button_02", "green", (548, 55), size=(192, 72), children=[
-        text("Label", "开始任务", (96, 36), 26),
-        bitmap("BitmapLabel_21", "挑战 2", (96, 36), visible=False),
-        bitmap("BitmapLabel_37", "免费挑战", (96, 36), visible=False),
+    # No larger than the hole, even at 1.15 times, so the hand beside it stays off it.
+    go = button("Button_02", "green", (539, 55), size=(160, 70), children=[
+        text("Label", "开始任务", (80, 35), 26),
+        bitmap("BitmapLabel_21", "挑战 2", (80, 35), visible=False),
+        bitmap("BitmapLabel_37", "免费挑战", (80, 35), visible=False),
     ])
     card = image("ImageView_bg", COMMON + "panel_wide.png", (568, 334), size=(700, 440), **WIDE, children=[
         text("Label1", "关卡任务", (350, 408), 30, GOLD),
@@ -169,13 +170,14 @@ def getready():
             text("Label_2726", "0/0", (145, 34), 24),
         ]),
     ])
-    card = image("ImageView_bg", COMMON + "panel_wide.png", (568, 282), size=(1080, 520), **WIDE, children=[
+    # The card stands low enough for the start button to sit inside the tutorial's hole on it.
+    card = image("ImageView_bg", COMMON + "panel_wide.png", (568, 270), size=(1080, 520), **WIDE, children=[
         image("Image_propsBg", COMMON + "strip.png", (10, 6), (0, 0), size=(710, 170), **STRIP),
         node("ScrollView", "ScrollView_10", (20, 16), (0, 0), size=[690, 150], direction="horizontal",
              innerSize=[800, 150], clipping=True),
         supplies,
         armour,
-        button("Button_01", "green", (955, 50), "开始战斗", size=(208, 78), pt=30),
+        button("Button_01", "green", (904.5, 39.5), "开始战斗", size=(208, 70), pt=30),
     ])
     picker = panel("Panel_37", (1136, 640), (0, 668), backgroundColor=[0, 0, 0, 180], touchEnabled=True, children=[
         image("Image_38", COMMON + "panel_bg.png", (568, 326), size=(800, 350), **BOX, children=[

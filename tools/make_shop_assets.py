@@ -309,8 +309,9 @@ def weapons_layout():
     content = panel("Image_02", (0, 0), (1136, 564), children=[
         image("Image_01", WQ + "list_frame.png", (16, 12), anchor=(0, 0), children=[
             text("title", (150, 510), "武器库", 26, (255, 230, 150, 255)),
-            {"type": "ScrollView", "name": "ScrollView", "position": [10, 18], "anchor": [0, 0],
-             "size": [280, 450], "direction": "vertical", "innerSize": [280, 1100], "bounce": False},
+            # Cells 128 apart, the first two where the tutorial's holes on them stand.
+            {"type": "ScrollView", "name": "ScrollView", "position": [10, 52], "anchor": [0, 0],
+             "size": [280, 450], "direction": "vertical", "innerSize": [280, 1280], "bounce": False},
         ]),
         display,
         stat_row("Label_1", "伤害", 510),
@@ -326,27 +327,29 @@ def weapons_layout():
             button("Button_05", WQ + "btn_cool.png", (330, 20), WQ + "btn_cool_p.png", title="冷却", titleFont=hub.FONT,
                    titleSize=20),
         ]),
-        # The tutorial's holes lie on these places: upgrade above, equip and unlock (one place) below.
+        # The tutorial's holes lie on these places: upgrade at the top, equip (an owned gun's) under it,
+        # unlock (a locked gun's) at the bottom.
         price_button("Button_01", "btn_orange", (932, 216), "升级", "Label_02"),
-        button("Button_02", WQ + "btn_green.png", (931, 91), WQ + "btn_green_p.png", scale=1.1, children=[
+        button("Button_02", WQ + "btn_green.png", (935, 123), WQ + "btn_green_p.png", scale=1.1, children=[
             text("Label_01", (85, 32), "装备枪支", 24)]),
-        price_button("Button_03", "btn_blue", (700, 100), "弹药", "Label_02"),
+        # Under the gun it fills, clear of the hands and bubbles of the tutorial's steps on this screen.
+        price_button("Button_03", "btn_blue", (470, 55), "弹药", "Label_02"),
         # Its price icon switches between dollars and gold bricks; the note tells the level for dollars.
-        dict(price_button("Button_04", "btn_red", (931, 91), "解锁", "Label_02", icon_name="Image_02", children=[
+        dict(price_button("Button_04", "btn_red", (929, 62), "解锁", "Label_02", icon_name="Image_02", children=[
             image("Image_03", WQ + "note.png", (85, 94), children=[
                 text("Label_1", (150, 20), "", 20, (255, 210, 120, 255))])]), scale=1.1),
         image("Image_34", WQ + "top_level.png", (932, 216)),
     ])
-    cell = panel("Panel_ScrollView", (0, 0), (280, 110), visible=False, children=[
-        button("Button_01", WQ + "cell_hit.png", (140, 55)),
-        image("ImageView_01", WQ + "cell.png", (140, 55), children=[
+    cell = panel("Panel_ScrollView", (0, 0), (280, 128), visible=False, children=[
+        button("Button_01", WQ + "cell_hit.png", (140, 64)),
+        image("ImageView_01", WQ + "cell.png", (140, 64), children=[
             image("ImageView_01", WQ + "cell_sel.png", (135, 52)),
             image("Image_4", WQ + "cell_arrow.png", (258, 52)),
             text("Label_01", (100, 16), "M92F", 20, (255, 240, 200, 255)),
         ]),
-        image("Image_02", WQ + "cell_lock.png", (240, 70)),
-        text("Label_20", (240, 34), "Lv.1", 20, (255, 120, 90, 255)),
-        image("Image_13", WQ + "equipped.png", (52, 92), scale=0.8),
+        image("Image_02", WQ + "cell_lock.png", (240, 79)),
+        text("Label_20", (240, 43), "Lv.1", 20, (255, 120, 90, 255)),
+        image("Image_13", WQ + "equipped.png", (52, 101), scale=0.8),
     ])
     slot = lambda name, x: image(name, WQ + "slot.png", (x, 140), children=[  # noqa: E731
         panel("Panel_58", (0, 0), (300, 200), children=[
@@ -361,10 +364,11 @@ def weapons_layout():
             slot("Image_39", 200), slot("Image_39_0", 560),
             image("Image_47", WQ + "slot_closed.png", (560, 140)),
         ]),
+        # Slot 1's button in the tutorial's hole on it; slot 2's lower, under that step's hint.
         panel("Image_37", (188, 105), (760, 90), children=[
-            button("Button_42", WQ + "btn_green.png", (200, 45), WQ + "btn_green_p.png", title="放入",
+            button("Button_42", WQ + "btn_green.png", (218, 66.5), WQ + "btn_green_p.png", title="放入",
                    titleFont=hub.FONT, titleSize=24),
-            button("Button_43", WQ + "btn_orange.png", (560, 45), WQ + "btn_orange_p.png", children=[
+            button("Button_43", WQ + "btn_orange.png", (560, -30), WQ + "btn_orange_p.png", children=[
                 {"type": "TextBMFont", "name": "BitmapLabel_45", "position": [72, 32], "anchor": [0.5, 0.5],
                  "text": "开启", "fnt": BMF},
                 image("Icon", "CUI/game/ImageView/Stop/gold.png", (122, 32), scale=0.4),

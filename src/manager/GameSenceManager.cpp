@@ -74,6 +74,7 @@ void GameSenceManager::init(int levelId, eng::Node* backdrop, int kind) {
     if (backdrop) sence_size = backdrop->getContentSize();
     m_fuben = findRaid(kind, levelId);
     BeShoot_monsterList.clear();
+    heldGifts_.clear();
     destroy_monster_num = hit_rate = fire_all_indest = 0;
     combo_cd_time = combo_harm = combo_num = combo_num_max = combo_num_all = 0;
     if (!timer) timer = std::make_unique<::timer>();
@@ -171,6 +172,7 @@ void GameSenceManager::UpdataUIdata() {
 
 void GameSenceManager::Updata() {
     UpdataUIdata();
+    showHeldGift();
     BattleHud* hud = battleHud();
     const bool hold = hud && hud->getFireBtnIsHold();
     const double F = m_hero ? m_hero->Frequency : 0;
@@ -442,6 +444,11 @@ void GameSenceManager::Destroy_monster_Item_reward(int item, int count) {
     }
     if (item == 102) return;
     eng::log(eng::strfmt("Destroy_monster_Item_reward:%d,%d", item, count));
+    if (GameUIManager::instance().get_win_status("guide")) {
+        // The popup would open over the tutorial's hint and take the touches its hole asks for.
+        heldGifts_.emplace_back(item, count);
+        return;
+    }
     BuyViewData d;
     d.TabelPro = {{r->itemName + " x" + std::to_string(count), r->fightPng}, {"居然捡到一个礼包!人品爆发!", std::nullopt}};
     d.TabelUI.LeftButtonString = "领 取";
@@ -452,6 +459,13 @@ void GameSenceManager::Destroy_monster_Item_reward(int item, int count) {
         m->Destroy_monster_Item_reward_gif(item, count, battle);
     };
     GameUIManager::instance().setshow_window("buyView", d);
+}
+
+void GameSenceManager::showHeldGift() {
+    if (heldGifts_.empty() || GameUIManager::instance().get_win_status("guide")) return;
+    const auto [item, count] = heldGifts_.front();
+    heldGifts_.erase(heldGifts_.begin());
+    Destroy_monster_Item_reward(item, count);
 }
 
 void GameSenceManager::Destroy_monster_Item_reward_gif(int item, int count, uint64_t battle) {
@@ -470,6 +484,7 @@ void GameSenceManager::gameOut(std::optional<int> code) {
         return;
     }
     closePopups();
+    heldGifts_.clear();  // gifts the tutorial held back end with their battle
     GameFireSence& s = scene();
     BattleStats stats;
     stats.shots = fire_all_indest;

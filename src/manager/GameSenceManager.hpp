@@ -138,7 +138,11 @@ private:
     double distanceFromCentre(eng::Vec2 p) const;
     void grenadeHurtEffect(const MobileArmature& target);
     void closePopups();
+    // Shows the first gift held back while the tutorial's overlay stood over the battle.
+    void showHeldGift();
     bool inBattle_ = false;
     uint64_t number_ = 0, battles_ = 0;
+    // Gifts found while the tutorial's overlay was up, item and count; they open once it closes.
+    std::vector<std::pair<int, int>> heldGifts_;
     static inline GameSenceManager* current_ = nullptr;
 };

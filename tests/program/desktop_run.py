@@ -180,6 +180,12 @@ def main():
                 e[k] = v
         cwd = os.path.join(work, label)
         os.makedirs(cwd, exist_ok=True)
+        # Each run starts from its own store: a script's taps assume the store it was written for,
+        # not the one an earlier run left behind.
+        e["XDG_DATA_HOME"] = os.path.join(cwd, "data")
+        e["XDG_CONFIG_HOME"] = os.path.join(cwd, "config")
+        if not args.tutorial:
+            past_tutorial.seed(os.path.join(e["XDG_DATA_HOME"], "dorivuraver"))
         proc = subprocess.run(cmd + args.arg + ["--script", os.path.abspath(args.script), "--screenshot", "last.png"],
                               env=e,
                               cwd=cwd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=200)

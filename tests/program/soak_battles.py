@@ -21,9 +21,9 @@ import past_tutorial  # noqa: E402
 SETUP = """wait 3
 tap Menu Button_07
 wait 1.5
-touch 931 91
+touch 929 62
 wait 2
-touch 931 91
+touch 935 123
 wait 0.5
 tap CWq Button_42
 wait 0.5

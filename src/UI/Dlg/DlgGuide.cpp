@@ -1,6 +1,7 @@
 #include "UI/Dlg/DlgGuide.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "GameEngineHelper.hpp"
 #include "GameFireSence.hpp"
@@ -21,6 +22,8 @@
 
 namespace {
 constexpr int kNudgeTag = 3101;
+// How far the hand bobs each way.
+constexpr float kNudge = 20;
 constexpr double kPollSeconds = 0.5;
 // The usage-event row of a completed step.
 constexpr int kStepDoneRow = 3;
@@ -161,14 +164,34 @@ std::vector<eng::Vec2> DlgGuide::getpoints(float x, float y, float w, float h) {
     return {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
 }
 
-DlgGuide::HandPlace DlgGuide::handPlace(int arrow, const eng::Rect& a) {
+DlgGuide::HandPlace DlgGuide::handPlace(int arrow, const eng::Rect& a, eng::Size hand, eng::Size screen) {
     const float x = a.origin.x, y = a.origin.y, w = a.size.width, h = a.size.height;
-    switch (arrow) {
-        case 1: return {{x, y + h / 2}, 180, {-20, 0}};
-        case 3: return {{x + w / 2, y + h}, 270, {0, -20}};
-        case 4: return {{x + w / 2, y}, 90, {0, 20}};
-        default: return {{x + w, y + h / 2}, 0, {20, 0}};
-    }
+    const float n = kNudge, reach = 2 * kNudge + hand.width, half = hand.height / 2;
+    // Along the hole's edge the hand slides to stay on the screen.
+    auto across = [half](float v, float limit) { return std::clamp(v, half, std::max(half, limit - half)); };
+    auto place = [&](int side) -> HandPlace {
+        switch (side) {
+            case 1: return {{x - n, across(y + h / 2, screen.height)}, 180, {-n, 0}, 1};
+            case 3: return {{across(x + w / 2, screen.width), y + h + n}, 270, {0, -n}, 3};
+            case 4: return {{across(x + w / 2, screen.width), y - n}, 90, {0, n}, 4};
+            default: return {{x + w + n, across(y + h / 2, screen.height)}, 0, {n, 0}, 2};
+        }
+    };
+    // Whether the hand's whole bob, body included, stays on the screen.
+    auto fits = [&](int side) {
+        switch (side) {
+            case 1: return x - reach >= 0;
+            case 3: return y + h + reach <= screen.height;
+            case 4: return y - reach >= 0;
+            default: return x + w + reach <= screen.width;
+        }
+    };
+    const int given = arrow >= 1 && arrow <= 4 ? arrow : 2;
+    const int opposite[] = {0, 2, 1, 4, 3};
+    const int turned[] = {0, 3, 3, 1, 1};
+    for (int side : {given, opposite[given], turned[given], opposite[turned[given]]})
+        if (fits(side)) return place(side);
+    return place(given);
 }
 
 // --- the dialog -------------------------------------------------------------------------
@@ -259,7 +282,11 @@ void DlgGuide::drawSubStep(int i) {
     mask->drawPolygon(getpoints(a.origin.x, a.origin.y, a.size.width, a.size.height));
     view->addChild(clip);
 
-    const HandPlace p = handPlace(k < record->arrow.size() ? record->arrow[k] : 2, a);
+    const eng::Size hs = Hand->getContentSize();
+    const HandPlace p = handPlace(k < record->arrow.size() ? record->arrow[k] : 2, a,
+                                  {hs.width * std::abs(Hand->getScaleX()), hs.height * std::abs(Hand->getScaleY())},
+                                  eng::director().getWinSize());
+    handPlaced = p;
     Hand->stopActionByTag(kNudgeTag);
     Hand->setRotation(p.rotation);
     Hand->setPosition(p.at);

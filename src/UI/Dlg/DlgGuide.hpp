@@ -40,13 +40,19 @@ public:
     bool closePoll() override { return closeTime(); }
     static std::optional<std::string> getWindosName(int code);
     static std::vector<eng::Vec2> getpoints(float x, float y, float w, float h);
-    // Where the hand stands for an arrow code and a hole, its rotation and its nudge.
+    // Where the hand stands for an arrow code and a hole, its rotation and its
+    // nudge. The hand (`hand`: its picture, pointing left, fingertip on its
+    // anchor) rests one nudge outside the hole, so that its bob runs from the
+    // hole's edge outward and never covers what the hole shows; a side of the
+    // hole with no room for it on `screen` gives way to the opposite side,
+    // then to the other two.
     struct HandPlace {
         eng::Vec2 at;
         float rotation = 0;
         eng::Vec2 nudge;
+        int side = 2;  // the arrow code of the side the hand stands on
     };
-    static HandPlace handPlace(int arrow, const eng::Rect& area);
+    static HandPlace handPlace(int arrow, const eng::Rect& area, eng::Size hand, eng::Size screen);
     // The saved step and sub-step, bounds-checked (a step below 1 is the first).
     static int savedStep();
 
@@ -69,6 +75,8 @@ public:
     std::shared_ptr<Mask> mask;
     // The hole of the sub-step drawn now, in design coordinates.
     std::optional<eng::Rect> hole() const;
+    // Where the hand of the sub-step drawn now stands.
+    HandPlace handPlaced;
 
 private:
     void drawSubStep(int i);

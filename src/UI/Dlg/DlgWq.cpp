@@ -27,7 +27,7 @@ const std::string kDollarIcon = "CUI/game/ImageView/Stop/cash.png";
 const std::string kGoldIcon = "CUI/game/ImageView/Stop/gold.png";
 constexpr const char* kButtonSound = "sounds/WeaponButton.mp3";
 // The list's first cell stands this high on the screen while the list is at its top.
-constexpr double kListTop = 370;
+constexpr double kListTop = 386;
 // Where the equip panel rests open and closed.
 const eng::Vec2 kPanelOpen{0, 0};
 const eng::Vec2 kPanelClosed{0, -650};

@@ -7,6 +7,7 @@
 #include "../BattleFixture.hpp"
 #include "UI/Dlg/DlgBuyPro.hpp"
 #include "config/action_config.hpp"
+#include "data/data_newHandConfig.hpp"
 
 namespace {
 
@@ -399,6 +400,27 @@ TEST_F(BattleManagerTest, DropsGoToTheRewardsListAndAGiftWaitsForItsClaim) {
     EXPECT_EQ(scene().getRawer().size(), 2u);
     battle().gameOut(0);
     EXPECT_EQ(GameDataManager::instance().propTable, (RewardList{{53, 53, 5}, {101, 101, 500}}));
+}
+
+TEST_F(BattleManagerTest, AGiftFoundUnderTheTutorialsOverlayOpensOnceTheOverlayCloses) {
+    startBattle(1);
+    ui().setshow_window("guide", data_newHandConfigs().find(7));
+    ASSERT_TRUE(ui().get_win_status("guide"));
+    battle().Destroy_monster_Item_reward(101, 500);
+    battle().Destroy_monster_Item_reward(103, 2);
+    frames(30);
+    EXPECT_FALSE(ui().get_win_status("buyView")) << "the popup would stand over the overlay's hint";
+    ui().hide_window("guide");
+    frames(2);
+    auto popup = ui().find_window_as<DlgBuyPro>("buyView");
+    ASSERT_TRUE(popup && ui().get_win_status("buyView"));
+    EXPECT_EQ(*popup->TabelPro[0].String, findItem(101)->itemName + " x500");
+    popup->pressLeft();
+    frames(2);
+    ASSERT_TRUE(ui().get_win_status("buyView")) << "the second gift follows";
+    EXPECT_EQ(*popup->TabelPro[0].String, findItem(103)->itemName + " x2");
+    popup->pressLeft();
+    EXPECT_EQ(scene().getRawer(), (RewardList{{101, 101, 500}, {103, 103, 2}}));
 }
 
 TEST_F(BattleManagerTest, PausesDoNotNestAndNodeActionsFinishDuringThem) {

@@ -84,11 +84,10 @@ TEST_F(GuideTest, SubStepsResumeWhereTheyWereLeftAndTouchesOutsideTheHoleReachNo
     EXPECT_EQ(subStep(), 3);
     EXPECT_GT(layerIndex("guide"), layerIndex("CWq"));
 
-    // The hand stands at the left edge of the hole, turned to point into it.
+    // The hand stands just left of the hole, turned to point into it.
     auto g = guide();
     EXPECT_FLOAT_EQ(g->Hand->getRotation(), 180);
-    const auto place = DlgGuide::handPlace(1, r.area[3]);
-    EXPECT_EQ(place.at, eng::Vec2(r.area[3].origin.x, r.area[3].origin.y + r.area[3].size.height / 2));
+    EXPECT_EQ(g->handPlaced.at, eng::Vec2(r.area[3].origin.x - 20, r.area[3].origin.y + r.area[3].size.height / 2));
     EXPECT_TRUE(g->ImageBack->isVisible());
     EXPECT_EQ(g->text->getString(), r.info[3]);
 
@@ -115,6 +114,39 @@ TEST_F(GuideTest, SubStepsResumeWhereTheyWereLeftAndTouchesOutsideTheHoleReachNo
     ui().show_window("CWq");
     ASSERT_TRUE(guideOpen());
     EXPECT_EQ(*hole(), r.area[5]);
+}
+
+TEST(GuideHand, StandsOnTheArrowsSideOrTheNearestWithRoomOnTheScreen) {
+    const eng::Size hand{80, 54}, screen{1136, 640};
+    struct Case {
+        const char* what;
+        int arrow;
+        eng::Rect hole;
+        int side;
+        eng::Vec2 at;
+        float rotation;
+    };
+    const Case cases[] = {
+        {"left, room enough", 1, {757, 15, 343, 99}, 1, {737, 64.5f}, 180},
+        {"right", 2, {35, 45, 130, 130}, 2, {185, 110}, 0},
+        {"top", 3, {715, 65, 80, 80}, 3, {755, 165}, 270},
+        {"bottom", 4, {870, 470, 261, 164}, 4, {1000.5f, 450}, 90},
+        {"left at the screen's edge: the right instead", 1, {35, 45, 130, 130}, 2, {185, 110}, 0},
+        {"right at the screen's edge: the left instead", 2, {1000, 300, 100, 40}, 1, {980, 320}, 180},
+        {"top under the screen's top: the bottom instead", 3, {400, 520, 100, 100}, 4, {450, 500}, 90},
+        {"no room left or right: the top", 1, {20, 100, 1096, 50}, 3, {568, 170}, 270},
+        {"slides along the edge to stay on the screen", 2, {100, 600, 200, 40}, 2, {320, 613}, 0},
+        {"an unknown code is the right", 9, {35, 45, 130, 130}, 2, {185, 110}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto p = DlgGuide::handPlace(c.arrow, c.hole, hand, screen);
+        EXPECT_EQ(p.side, c.side);
+        EXPECT_FLOAT_EQ(p.at.x, c.at.x);
+        EXPECT_FLOAT_EQ(p.at.y, c.at.y);
+        EXPECT_FLOAT_EQ(p.rotation, c.rotation);
+        EXPECT_FLOAT_EQ(p.nudge.x * p.nudge.x + p.nudge.y * p.nudge.y, 400) << "it bobs 20 each way";
+    }
 }
 
 TEST_F(GuideTest, ACompletedStepIsSavedAndReportedOnce) {
@@ -341,8 +373,24 @@ TEST_F(GuideWalk, TheWholeTutorialFromAFreshStore) {
     EXPECT_FALSE(guideOpen());
 }
 
-TEST_F(GuideWalk, EveryHoleHoldsTheCentreOfItsControl) {
+TEST_F(GuideWalk, EveryHoleFramesItsControlAndTheHandAndBubbleStayOnTheScreenAndOffIt) {
     walk();
+    // Step 18 is always passed over on the way; its overlay is drawn over the hub all the same.
+    for (const Control& c : controls()) {
+        const std::string where = "step " + std::to_string(c.step) + "." + std::to_string(c.subStep);
+        if (checked.count(where)) continue;
+        if (!isShown(c.window)) {
+            ui().hide_show_window();
+            ui().show_window(c.window);
+            seconds(1.5);
+        }
+        atStep(c.step, c.subStep - 1);
+        ui().setshow_window("guide", data_newHandConfigs().find(c.step));
+        if (std::string f = faultsOfOpenHole(); !f.empty()) misses.push_back(f);
+        ui().hide_window("guide");
+    }
+    EXPECT_EQ(checked.size(), controls().size()) << "every sub-step is looked at";
+    EXPECT_EQ(controls().size(), 30u);
     std::string all;
     for (auto& m : misses) all += m + "\n";
     EXPECT_TRUE(misses.empty()) << all;

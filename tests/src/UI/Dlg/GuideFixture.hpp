@@ -3,6 +3,8 @@
 // has, the tutorial overlay live; the battle's HUD and result screen stand in
 // where this build has none. Taps go at the centre of the overlay's hole.
 #include <algorithm>
+#include <set>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -98,14 +100,53 @@ protected:
             if (c.step == s && c.subStep == sub) return &c;
         return nullptr;
     }
-    // Where the control of the sub-step now drawn lies against its hole; empty when inside.
-    std::string missOfOpenHole() {
+    // A box in screen coordinates.
+    struct Box {
+        float x0, y0, x1, y1;
+        bool overlaps(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+        bool within(const Box& o) const { return o.x0 <= x0 && x1 <= o.x1 && o.y0 <= y0 && y1 <= o.y1; }
+        std::string text() const {
+            return "(" + std::to_string(int(x0)) + ".." + std::to_string(int(x1)) + ", " + std::to_string(int(y0)) +
+                   ".." + std::to_string(int(y1)) + ")";
+        }
+    };
+    static Box boxOf(const eng::Node& n) {
+        const eng::Size s = n.getContentSize();
+        Box b{1e9f, 1e9f, -1e9f, -1e9f};
+        for (eng::Vec2 c : {eng::Vec2(0, 0), eng::Vec2(s.width, 0), eng::Vec2(0, s.height), eng::Vec2(s.width, s.height)}) {
+            const eng::Vec2 w = n.convertToWorldSpace(c);
+            b = {std::min(b.x0, w.x), std::min(b.y0, w.y), std::max(b.x1, w.x), std::max(b.y1, w.y)};
+        }
+        return b;
+    }
+    static Box boxOf(const eng::Rect& r) {
+        return {r.origin.x, r.origin.y, r.origin.x + r.size.width, r.origin.y + r.size.height};
+    }
+    // The box the hand sweeps over its whole bob.
+    Box handSweep() {
+        auto g = guide();
+        const eng::Vec2 was = g->Hand->getPosition();
+        const DlgGuide::HandPlace& p = g->handPlaced;
+        g->Hand->setPosition(p.at + p.nudge);
+        Box a = boxOf(*g->Hand);
+        g->Hand->setPosition(p.at - p.nudge);
+        const Box b = boxOf(*g->Hand);
+        g->Hand->setPosition(was);
+        return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+    }
+    // What is wrong with the sub-step now drawn: its control not framed by the
+    // hole (the control's centre within a quarter of the hole's width and
+    // height of the hole's centre, and wholly inside when it is no larger), the
+    // hand or the bubble off the screen or over the control, or a window
+    // standing above the overlay; empty when right.
+    std::string faultsOfOpenHole() {
         auto h = hole();
         if (!h) return "no hole open at step " + std::to_string(step());
         const int sub = int(subStep()) + 1;
         const Control* c = controlOf(int(step()), sub);
         const std::string where = "step " + std::to_string(step()) + "." + std::to_string(sub);
         if (!c) return where + ": no control listed";
+        checked.insert(where);
         if (!isShown(c->window)) return where + ": " + c->window + " is not shown";
         if (std::string(c->window) == "CGame" && !realHud && !c->underHole) {
             untested.push_back(where);  // the stand-in HUD has no controls
@@ -113,29 +154,52 @@ protected:
         }
         eng::Node* n = c->find(*this);
         if (!n || !n->isVisibleInTree()) return where + ": " + c->what + " is not on the screen";
-        const eng::Size s = n->getContentSize();
-        const eng::Vec2 m = n->convertToWorldSpace({s.width / 2, s.height / 2});
+        std::string faults;
+        auto fault = [&](const std::string& f) { faults += (faults.empty() ? where + ": " : "; ") + f; };
+        const Box hb = boxOf(*h);
+        const eng::Vec2 hc = centre(*h);
+        Box cb = boxOf(*n);
         if (c->underHole) {
-            // A surface to drag on: the hole must lie on it.
-            const eng::Vec2 lo = n->convertToWorldSpace({0, 0}), hi = n->convertToWorldSpace({s.width, s.height});
-            const eng::Vec2 hc = centre(*h);
-            if (lo.x <= hc.x && hc.x <= hi.x && lo.y <= hc.y && hc.y <= hi.y) return "";
-        } else if (h->containsPoint(m)) {
-            return "";
+            // A surface to drag on: the hole lies on it, and the hole is the part to keep clear.
+            if (!(cb.x0 <= hc.x && hc.x <= cb.x1 && cb.y0 <= hc.y && hc.y <= cb.y1))
+                fault(std::string(c->what) + " " + cb.text() + " does not lie under the hole " + hb.text());
+            cb = hb;
+        } else {
+            const eng::Vec2 m{(cb.x0 + cb.x1) / 2, (cb.y0 + cb.y1) / 2};
+            const float dx = m.x - hc.x, dy = m.y - hc.y;
+            if (std::abs(dx) > h->size.width / 4 || std::abs(dy) > h->size.height / 4)
+                fault(std::string(c->what) + " centre (" + std::to_string(int(m.x)) + ", " + std::to_string(int(m.y)) +
+                      ") off the hole's centre by (" + std::to_string(int(dx)) + ", " + std::to_string(int(dy)) +
+                      "), more than a quarter of the hole " + hb.text());
+            // A control no larger than its hole lies wholly in it: the hole's edge cuts nothing.
+            const bool fits = cb.x1 - cb.x0 <= hb.x1 - hb.x0 && cb.y1 - cb.y0 <= hb.y1 - hb.y0;
+            if (fits && !cb.within(hb)) fault(std::string(c->what) + " " + cb.text() + " is cut by the hole " + hb.text());
         }
-        return where + ": " + c->what + " centre (" + std::to_string(int(m.x)) + ", " + std::to_string(int(m.y)) +
-               ") outside the hole (" + std::to_string(int(h->origin.x)) + ", " + std::to_string(int(h->origin.y)) +
-               ", " + std::to_string(int(h->size.width)) + ", " + std::to_string(int(h->size.height)) + ")";
+        const eng::Size win = eng::director().getWinSize();
+        const Box screen{0, 0, win.width, win.height};
+        auto g = guide();
+        const Box hand = handSweep();
+        if (!hand.within(screen)) fault("the hand " + hand.text() + " leaves the screen");
+        if (hand.overlaps(cb)) fault("the hand " + hand.text() + " covers " + c->what + " " + cb.text());
+        if (g->ImageBack->isVisible()) {
+            const Box bubble = boxOf(*g->ImageBack);
+            if (!bubble.within(screen)) fault("the bubble " + bubble.text() + " leaves the screen");
+            if (bubble.overlaps(cb)) fault("the bubble " + bubble.text() + " covers " + c->what + " " + cb.text());
+        }
+        for (const std::string& w : ui().shown_window_names())
+            if (w != "guide" && layerIndex(w) > layerIndex("guide")) fault(w + " stands above the overlay");
+        return faults;
     }
     // Taps the open hole after noting where its control lies.
     void pressHole(double settle = 0.6) {
-        if (std::string miss = missOfOpenHole(); !miss.empty()) misses.push_back(miss);
+        if (std::string f = faultsOfOpenHole(); !f.empty()) misses.push_back(f);
         tapHole(settle);
     }
 
     std::vector<std::string> events;
     std::vector<std::string> misses;
     std::vector<std::string> untested;
+    std::set<std::string> checked;  // "step s.k" of every sub-step looked at
     bool realHud = false;
 };
 
