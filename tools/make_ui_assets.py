@@ -201,8 +201,8 @@ IMAGES = {
     "CUI/game/ImageView/ImageView07.png": (40, 40, star((70, 75, 90, 255), (120, 125, 140, 255))),
     # The preparation: the weapon slots (locked look, the second slot once bought), the
     # slot's lock mark, the prop tick and the gun picker's arrow.
-    "CUI/game/common/gun_slot_locked.png": (220, 200, box((30, 34, 46, 255), (90, 90, 100, 255), 14, 3)),
-    "CUI/game/ImageView/ImageView17.png": (220, 200, box((55, 65, 95, 255), (200, 180, 120, 255), 14, 3)),
+    "CUI/game/common/gun_slot_locked.png": (300, 145, box((30, 34, 46, 255), (90, 90, 100, 255), 14, 3)),
+    "CUI/game/ImageView/ImageView17.png": (300, 145, box((55, 65, 95, 255), (200, 180, 120, 255), 14, 3)),
     "CUI/game/common/lock.png": (48, 56, padlock((200, 170, 60, 255), (220, 220, 230, 255))),
     "CUI/game/common/tick.png": (40, 40, tick((90, 230, 90, 255))),
     "CUI/game/ImageView/head/Arrow1.png": (48, 64, chevron((255, 220, 90, 255), 0)),

@@ -23,7 +23,7 @@ int Hero::ownedLevel(const GunConfig& gun) {
 }
 
 std::shared_ptr<Hero> Hero::create(int id) {
-    if (!findGun(id)) {
+    if (!findBattleGun(id)) {
         eng::log(eng::strfmt("Hero:create: no gun %d", id));
         return nullptr;
     }
@@ -41,7 +41,7 @@ std::shared_ptr<Hero> Hero::create(int id) {
 
 void Hero::setTypeID(int id) {
     ID = id;
-    m_heroCF = findGun(id);
+    m_heroCF = findBattleGun(id);
     if (!m_heroCF) return;
     const GunConfig& g = *m_heroCF;
     m_model = g.model;

@@ -165,6 +165,23 @@ TEST_F(AchievementsTest, ThePageOfEachShowAndTheTabs) {
     }
 }
 
+TEST_F(AchievementsTest, GunRowsPlayTheGunFromTheFrameOfItsUpgradedLook) {
+    open(true);
+    int guns = 0;
+    for (const AchievementConfig& a : data_achievementConfigs()) {
+        if (a.type != 1) continue;
+        SCOPED_TRACE(a.name);
+        eng::ArmatureNode* picture = nullptr;
+        for (auto& child : row(a.id)->getChildren())
+            if (auto* arm = dynamic_cast<eng::ArmatureNode*>(child.get())) picture = arm;
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(picture->currentAnimation(), "Animation-" + a.name);
+        EXPECT_GE(picture->currentFrame(), 55);
+        ++guns;
+    }
+    EXPECT_EQ(guns, 10);
+}
+
 TEST_F(AchievementsTest, TappingTheAchievementsTabStopsTheFlyingIcons) {
     books().Zombies = 1;
     showMenuAgain();
