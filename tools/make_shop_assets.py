@@ -628,7 +628,7 @@ def portraits():
         card = framed((546, 373), mix(look[2], (30, 34, 44), 0.6), (16, 18, 24), EDGE, 22, 4, 255)
         d = ImageDraw.Draw(card)
         for _ in range(60):
-            x, y = rng.randint(10, 200), rng.randint(10, 360)
+            x, y = rng.randint(10, 170), rng.randint(10, 360)
             d.line((x, y, x + rng.randint(10, 60), y - rng.randint(10, 60)), fill=(255, 255, 255, 10), width=3)
         bust(card, 120, 150, 0.95, look)
         # The stat side is darker, under the rows.
@@ -671,7 +671,7 @@ def mercenary_art():
     wide_button(HEAD + "btn_lvup.png", (200, 130, 40), (240, 70))
     save(stamp((180, 60), "已满级", (200, 90, 30), 28), HEAD + "max_level.png")
     save(framed((420, 56), (40, 44, 56), (20, 22, 28), EDGE, 16, 2), HEAD + "note.png")
-    save(framed((240, 34), (150, 40, 30), (100, 24, 18), (255, 200, 140), 10, 2, 235), HEAD + "ribbon.png")
+    save(framed((220, 34), (150, 40, 30), (100, 24, 18), (255, 200, 140), 10, 2, 235), HEAD + "ribbon.png")
     save(framed((130, 22), (14, 16, 22), (24, 26, 34), (110, 104, 86), 8, 2, 255), HEAD + "bar_row.png")
 
 
@@ -681,7 +681,9 @@ def head_layout():
     # text stands wholly in one half: the portrait, name, lock, hint and
     # description on the left, the status and the stat rows on the right. The
     # side arrows fall on the rows' middle band, between the titles and the
-    # bars, so they never cover a bar.
+    # bars, so they never cover a bar. The left half's pieces end by x 241 and
+    # the right half's start from x 273: a side card drawn at 0.7 beside the
+    # current one shows x 241 to 546 on the left and 0 to 273 on the right.
     rows = []
     titles = ["生命", "命中", "爆头", "伤害", "射速"]
     for k in range(1, 6):
@@ -695,14 +697,14 @@ def head_layout():
              "anchor": [0.5, 0.5], "size": [124, 14], "percent": 0},
         ]))
     portrait = image("Image_head", HEAD + "head.png", (273, 186.5), children=[
-        sized(text("Label", (136, 40), "", 18, (240, 236, 220, 255), hAlign="center"), (250, 52)),
+        sized(text("Label", (124, 40), "", 18, (240, 236, 220, 255), hAlign="center"), (224, 52)),
         image("Image_name", HEAD + "name_plate.png", (120, 338), children=[
             text("Label_name", (100, 22), "", 24, (255, 250, 230, 255))]),
         image("Image_suo", HEAD + "suo.png", (120, 152)),
         image("Image_tiao", HEAD + "strip.png", (440, 338), children=[
             image("Image_zt", HEAD + "hire.png", (80, 22))]),
-        image("Label_1", HEAD + "ribbon.png", (130, 92), children=[
-            text("hint", (120, 17), "登录第2天免费获得", 17, (255, 220, 150, 255))]),
+        image("Label_1", HEAD + "ribbon.png", (125, 92), children=[
+            text("hint", (110, 17), "登录第2天免费获得", 18, (255, 220, 150, 255))]),
         *rows,
     ])
     doc = {"root": {"type": "Panel", "name": "root", "size": [546, 373], "comment": "a partner's card",

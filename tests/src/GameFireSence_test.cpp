@@ -265,7 +265,8 @@ TEST_F(SceneTest, TheGunInHandIsTheLoanOrASlotGunElseTheFirstOwnedGunElseGunOne)
         std::vector<int> owned;  // guns with a saved level
         int gun, use;
     };
-    for (Case c : {Case{3, {2}, {2}, 3, 9}, Case{12, {2, 4}, {2, 4}, 2, 2}, Case{0, {0, 4}, {4}, 4, 4},
+    for (Case c : {Case{3, {2}, {2}, 3, 9}, Case{12, {2, 4}, {2, 4}, 12, 9}, Case{15, {2, 4}, {2, 4}, 2, 2},
+                   Case{0, {0, 4}, {4}, 4, 4},
                    Case{0, {55, 6}, {6}, 6, 6}, Case{0, {0}, {5, 8}, 5, 5}, Case{0, {0}, {}, 1, 1}}) {
         briefing->loan = c.loan;
         user().setScendGunLock(c.slots);

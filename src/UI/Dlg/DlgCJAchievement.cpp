@@ -1,6 +1,7 @@
 #include "UI/Dlg/DlgCJAchievement.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "GameEngineHelper.hpp"
@@ -194,7 +195,13 @@ int DlgCJAchievement::getchievement(const std::vector<int>& states) {
 }
 
 void DlgCJAchievement::scrollToClaimable() {
-    if (int first = getchievement(books().getchievement())) mScrollView->setScrollVPosition(first);
+    // The slider's thumb follows the list: to the row it scrolls to, or where the list stands.
+    if (int first = getchievement(books().getchievement())) {
+        mScrollView->setScrollVPosition(first);
+        Slider->setPercent(int(mScrollView->getPercent()));
+    } else {
+        Slider->setPercent(int(std::lround(LayerView->getScrolledPercentVertical())));
+    }
 }
 
 void DlgCJAchievement::SetLayerView() {

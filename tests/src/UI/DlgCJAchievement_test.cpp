@@ -182,6 +182,27 @@ TEST_F(AchievementsTest, GunRowsPlayTheGunFromTheFrameOfItsUpgradedLook) {
     EXPECT_EQ(guns, 10);
 }
 
+TEST_F(AchievementsTest, TheSliderThumbStandsWhereTheListStandsWhenTheScreenOpensAgain) {
+    for (bool claimable : {false, true}) {
+        SCOPED_TRACE(claimable ? "a row to claim" : "nothing to claim");
+        if (claimable) {
+            auto states = books().getchievement();
+            states[0] = 1;  // the list opens at its top, where this row stands
+            books().setachievement(states);
+        }
+        open(true);
+        // The thumb's middle: half the list.
+        tapNode(*screen()->Slider);
+        seconds(0.6);
+        ASSERT_NEAR(screen()->LayerView->getScrolledPercentVertical(), 50, 2);
+        tapAt("CJAchievement", "Panel/Button_Clear");
+        open(true);
+        seconds(0.6);
+        EXPECT_NEAR(screen()->Slider->getPercent(), screen()->LayerView->getScrolledPercentVertical(), 2);
+        tapAt("CJAchievement", "Panel/Button_Clear");
+    }
+}
+
 TEST_F(AchievementsTest, TappingTheAchievementsTabStopsTheFlyingIcons) {
     books().Zombies = 1;
     showMenuAgain();
