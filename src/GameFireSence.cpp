@@ -77,7 +77,7 @@ int GameFireSence::chooseGun() const {
     if (GameUIManager::instance().find_window("CTask"))
         if (auto* briefing = windowCalls<BriefingCalls>("CTask", "getFreeGun")) loan = briefing->getFreeGun();
     if (loan != 0) {
-        if (findGun(loan)) return loan;
+        if (findBattleGun(loan)) return loan;
         eng::log(eng::strfmt("the level lends gun %d, which has no gun record; the weapon slots are used", loan));
     }
     auto& user = UserManager::instance();

@@ -499,7 +499,8 @@ def top_bar_pieces():
 
 
 def setter_pieces():
-    save(rounded((330, 420), 22, (30, 36, 54), (214, 190, 120), 5, shade=False), MENU + "setter_bg.png")
+    # Tall enough to cover the hub's left-hand buttons with their badges and labels.
+    save(rounded((330, 480), 22, (30, 36, 54), (214, 190, 120), 5, shade=False), MENU + "setter_bg.png")
     box = rounded((64, 64), 12, (236, 236, 228), (90, 90, 100), 4, shade=False)
     save(box, MENU + "check_bg.png")
     cross_img = Image.new("RGBA", (64, 64), (0, 0, 0, 0))
@@ -660,15 +661,15 @@ def menu_layout():
     ])
     setter = panel("PanelSetter", (0, 0), (1136, 640), backgroundColor=[0, 0, 0, 110], visible=False, children=[
         image("Image_1_0_0", MENU + "setter_bg.png", (-203, 268), children=[
-            text("Label_title", (165, 382), "设置", 32, (255, 236, 170, 255)),
-            text("Label_music", (96, 292), "音乐", 28),
-            {"type": "CheckBox", "name": "CheckBox_2", "position": [236, 292], "anchor": [0.5, 0.5],
+            text("Label_title", (165, 412), "设置", 32, (255, 236, 170, 255)),
+            text("Label_music", (96, 322), "音乐", 28),
+            {"type": "CheckBox", "name": "CheckBox_2", "position": [236, 322], "anchor": [0.5, 0.5],
              "background": MENU + "check_bg.png", "cross": MENU + "check_cross.png"},
-            text("Label_sound", (96, 196), "音效", 28),
-            {"type": "CheckBox", "name": "CheckBox_12", "position": [236, 196], "anchor": [0.5, 0.5],
+            text("Label_sound", (96, 226), "音效", 28),
+            {"type": "CheckBox", "name": "CheckBox_12", "position": [236, 226], "anchor": [0.5, 0.5],
              "background": MENU + "check_bg.png", "cross": MENU + "check_cross.png"},
-            text("Label_hint", (165, 136), "打叉为关闭", 18, (200, 200, 200, 255)),
-            button("Button_16", MENU + "btn_exit.png", (165, 66), MENU + "btn_exit_p.png", title="退出游戏",
+            text("Label_hint", (165, 166), "打叉为关闭", 18, (200, 200, 200, 255)),
+            button("Button_16", MENU + "btn_exit.png", (165, 96), MENU + "btn_exit_p.png", title="退出游戏",
                    titleFont=FONT, titleSize=28),
         ]),
     ])

@@ -142,20 +142,22 @@ def getready():
             button("Button_01", "green", (160, 40), "+", size=(64, 34), pt=22),
         ])
 
+    # A slot is 300 x 145: the gun card stands at (0, -50) in it with the gun at
+    # (150, 122.5) on the card, so the gun sits at the slot's centre.
     def weapon_slot(name, pos, picture, caption, button_name, extra=()):
         return image(name, picture, pos, (0, 0), children=[
-            text("Label_slot", caption, (110, 182), 20, GREY),
-            button(button_name, "green", (110, 22), "选  择", size=(90, 32), pt=18),
+            text("Label_slot", caption, (150, 128), 20, GREY),
+            button(button_name, "green", (150, 20), "选  择", size=(90, 30), pt=18),
             *extra,
         ])
 
     supplies = image("ImageView_03", COMMON + "text_area.png", (20, 185), (0, 0), size=(700, 320), **AREA, children=[
-        weapon_slot("ImageView_04", (15, 96), "CUI/game/ImageView/ImageView17.png", "武器一", "Button_31"),
-        weapon_slot("ImageView_05", (250, 96), COMMON + "gun_slot_locked.png", "武器二", "Button_31_0",
-                    [image("Image_30", COMMON + "lock.png", (110, 110))]),
-        text("Label_supplies", "补给", (590, 292), 22, GREY),
-        supply("ImageView_01", "grenade_1.png", (590, 220)),
-        supply("ImageView_03", "box.png", (590, 124)),
+        weapon_slot("ImageView_04", (20, 158), "CUI/game/ImageView/ImageView17.png", "武器一", "Button_31"),
+        weapon_slot("ImageView_05", (380, 158), COMMON + "gun_slot_locked.png", "武器二", "Button_31_0",
+                    [image("Image_30", COMMON + "lock.png", (150, 72))]),
+        text("Label_supplies", "补给", (70, 76), 22, GREY),
+        supply("ImageView_01", "grenade_1.png", (250, 76)),
+        supply("ImageView_03", "box.png", (490, 76)),
     ])
     # The armour box sits low, its upgrade button just above the start button, where the tutorial points.
     armour = image("ImageView_02", COMMON + "text_area.png", (735, 90), (0, 0), size=(330, 320), **AREA, children=[

@@ -519,9 +519,11 @@ def missions_layout():
 
 def achievements_layout():
     tabs = panel("Image_1", (338, 500), (460, 60), children=[
+        # Above its neighbour, so that the badge it carries is drawn over that tab.
         node("CheckBox", "CheckBox_01", (115, 30), background=ART + "tab.png", backgroundSelected=ART + "tab_on.png",
-             children=[text("Label", "战绩", (110, 29), 28, CREAM),
-                       image("Image", "CUI/emailNUM.png", (206, 50), visible=False, children=[
+             z=1, children=[text("Label", "战绩", (110, 29), 28, CREAM),
+                       # The claim badge belongs to this tab but stands on the achievements tab beside it.
+                       image("Image", "CUI/emailNUM.png", (432, 48), visible=False, children=[
                            bitmap("BitmapLabel", "0", (15, 15))])]),
         node("CheckBox", "CheckBox_02", (345, 30), background=ART + "tab.png", backgroundSelected=ART + "tab_on.png",
              children=[text("Label", "成就", (110, 29), 28, CREAM)]),

@@ -59,19 +59,19 @@ def grade_plate(rank, letter, ink):
     """The grade picture that stands while the counts run: a plate with a faint letter."""
     img = rounded((240, 240), 28, (34, 40, 58, 235), mix(ink, (255, 255, 255), 0.3), 5, top=(58, 66, 92, 235))
     write(img, (120, 34), "评  级", 30, fill=(220, 225, 240))
-    write(img, (120, 138), letter, 150, fill=mix(ink, (34, 40, 58), 0.65))
+    write(img, (120, 146), letter, 128, fill=mix(ink, (34, 40, 58), 0.65))
     save(img, f"{IMG}word{rank}_1.png")
 
 
 def grade_stamp(rank, letter, ink):
-    """The stamp pressed onto the plate: a ringed letter in the grade's ink."""
-    size = 200
+    """The stamp pressed onto the plate below its caption: a ringed letter in the grade's ink."""
+    size = 164
     img = Image.new("RGBA", (size, size), (0, 0, 0, 0))
     d = ImageDraw.Draw(img)
     c = size / 2
-    d.ellipse((8, 8, size - 8, size - 8), outline=ink + (255,), width=10)
-    d.ellipse((26, 26, size - 26, size - 26), outline=ink + (200,), width=4)
-    d.text((c, c + 4), letter, font=font(128), fill=ink + (255,), anchor="mm", stroke_width=4,
+    d.ellipse((6, 6, size - 6, size - 6), outline=ink + (255,), width=9)
+    d.ellipse((22, 22, size - 22, size - 22), outline=ink + (200,), width=4)
+    d.text((c, c + 4), letter, font=font(104), fill=ink + (255,), anchor="mm", stroke_width=4,
            stroke_fill=(255, 255, 255, 255))
     save(img, f"{IMG}word{rank}_2.png")
 
@@ -87,7 +87,8 @@ def frames():
     save(rounded((1000, 110), 18, (30, 36, 54, 240), (90, 104, 146, 255), 3), ART + "strip.png")
     save(rounded((760, 96), 14, (38, 46, 68, 255), (62, 74, 104, 255), 2, shade=False), ART + "rewards.png")
     save(rounded((140, 44), 14, (60, 70, 100, 255), (160, 176, 220, 255), 3), ART + "level.png")
-    save(rounded((560, 500), 28, (24, 30, 46, 240), (120, 140, 190, 255), 4, top=(44, 54, 82, 240)),
+    # Opaque: the battle's banners must not show through the pause menu.
+    save(rounded((560, 500), 28, (24, 30, 46, 255), (120, 140, 190, 255), 4, top=(44, 54, 82, 255)),
          ART + "pause.png")
 
 
@@ -178,7 +179,7 @@ def settlement_layout():
     ])
     grade = panel("Panel_15", (568, 372), (260, 300), anchor=(0.5, 0.5), children=[
         image("bg", IMG + "word5_1.png", (130, 176), scale=0.85, children=[
-            image("Image_17", IMG + "word5_2.png", (120, 110))]),
+            image("Image_17", IMG + "word5_2.png", (120, 94))]),
         bitmap("LabelBMFont_3015", "", (80, 40), BUTTON_FNT, scale=0.72)])
     kids = [
         image("ImageView_3013", IMG + "font/font04.png", (568, 590)),

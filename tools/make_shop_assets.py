@@ -536,10 +536,13 @@ def shop_layout():
              "direction": "horizontal", "innerSize": [900, 50], "bounce": False}]),
         list_frame(),
     ])
+    # A third page no tab turns to: the service-phone line.
+    page3 = panel("Panel_3", (0, 0), (1060, 460), visible=False, children=[
+        text("Label", (530, 30), "", 20, (220, 220, 220, 255))])
     frame = image("Image_bg", STOP + "shop_frame.png", (568, 286), children=[
         panel("Image_01", (0, 482), (1060, 64), children=[
             tab_box("CheckBox_01", 120, "补给"), tab_box("CheckBox_02", 330, "道具")]),
-        image("Image_02", STOP + "page_bg.png", (530, 250), children=[page1, page2]),
+        image("Image_02", STOP + "page_bg.png", (530, 250), children=[page1, page2, page3]),
         image("Image_6", STOP + "slider_frame.png", (1080, 250), children=[
             {"type": "Slider", "name": "Slider_01", "position": [20, 200], "anchor": [0.5, 0.5], "rotation": 90,
              "bar": STOP + "slider_bar.png", "progressBar": STOP + "slider_fill.png",
@@ -629,11 +632,11 @@ def portraits():
         card = framed((546, 373), mix(look[2], (30, 34, 44), 0.6), (16, 18, 24), EDGE, 22, 4, 255)
         d = ImageDraw.Draw(card)
         for _ in range(60):
-            x, y = rng.randint(10, 220), rng.randint(10, 360)
+            x, y = rng.randint(10, 170), rng.randint(10, 360)
             d.line((x, y, x + rng.randint(10, 60), y - rng.randint(10, 60)), fill=(255, 255, 255, 10), width=3)
         bust(card, 120, 150, 0.95, look)
         # The stat side is darker, under the rows.
-        d.rounded_rectangle((224, 70, 534, 300), 14, fill=(0, 0, 0, 120))
+        d.rounded_rectangle((282, 78, 540, 298), 14, fill=(0, 0, 0, 120))
         save(card, HEAD + name + ".png")
     for face, picture in FACES.items():
         img = blank((44, 44))
@@ -672,30 +675,40 @@ def mercenary_art():
     wide_button(HEAD + "btn_lvup.png", (200, 130, 40), (240, 70))
     save(stamp((180, 60), "已满级", (200, 90, 30), 28), HEAD + "max_level.png")
     save(framed((420, 56), (40, 44, 56), (20, 22, 28), EDGE, 16, 2), HEAD + "note.png")
-    save(framed((200, 34), (150, 40, 30), (100, 24, 18), (255, 200, 140), 10, 2, 235), HEAD + "ribbon.png")
+    save(framed((220, 34), (150, 40, 30), (100, 24, 18), (255, 200, 140), 10, 2, 235), HEAD + "ribbon.png")
+    save(framed((130, 22), (14, 16, 22), (24, 26, 34), (110, 104, 86), 8, 2, 255), HEAD + "bar_row.png")
 
 
 def head_layout():
+    # A card beside the current one shows only its half next to the current
+    # card (the left half on the right, the right half on the left), so each
+    # text stands wholly in one half: the portrait, name, lock, hint and
+    # description on the left, the status and the stat rows on the right. The
+    # side arrows fall on the rows' middle band, between the titles and the
+    # bars, so they never cover a bar. The left half's pieces end by x 241 and
+    # the right half's start from x 273: a side card drawn at 0.7 beside the
+    # current one shows x 241 to 546 on the left and 0 to 273 on the right.
     rows = []
     titles = ["生命", "命中", "爆头", "伤害", "射速"]
     for k in range(1, 6):
-        rows.append(image(f"Image_{k}", HEAD + "row.png", (378, 268 - 42 * (k - 1)), children=[
-            text("title", (40, 17), titles[k - 1], 20, (255, 236, 170, 255)),
-            image("bar", HEAD + "bar_bg.png", (190, 17)),
-            {"type": "LoadingBar", "name": f"ProgressBar_{k}_1", "image": HEAD + "bar_next.png", "position": [190, 17],
-             "anchor": [0.5, 0.5], "size": [160, 14], "percent": 0, "opacity": 150},
-            {"type": "LoadingBar", "name": f"ProgressBar_{k}", "image": HEAD + "bar_base.png", "position": [190, 17],
-             "anchor": [0.5, 0.5], "size": [160, 14], "percent": 0},
+        y = 268 - 42 * (k - 1)
+        rows.append(text(f"Label_title_{k}", (304, y), titles[k - 1], 20, (255, 236, 170, 255)))
+        rows.append(panel(f"Image_{k}", (406, y - 11), (130, 22), children=[
+            image("bar", HEAD + "bar_row.png", (65, 11)),
+            {"type": "LoadingBar", "name": f"ProgressBar_{k}_1", "image": HEAD + "bar_next.png", "position": [65, 11],
+             "anchor": [0.5, 0.5], "size": [124, 14], "percent": 0, "opacity": 150},
+            {"type": "LoadingBar", "name": f"ProgressBar_{k}", "image": HEAD + "bar_base.png", "position": [65, 11],
+             "anchor": [0.5, 0.5], "size": [124, 14], "percent": 0},
         ]))
     portrait = image("Image_head", HEAD + "head.png", (273, 186.5), children=[
-        sized(text("Label", (273, 36), "", 20, (240, 236, 220, 255), hAlign="center"), (500, 44)),
+        sized(text("Label", (124, 40), "", 18, (240, 236, 220, 255), hAlign="center"), (224, 52)),
         image("Image_name", HEAD + "name_plate.png", (120, 338), children=[
             text("Label_name", (100, 22), "", 24, (255, 250, 230, 255))]),
         image("Image_suo", HEAD + "suo.png", (120, 152)),
         image("Image_tiao", HEAD + "strip.png", (440, 338), children=[
             image("Image_zt", HEAD + "hire.png", (80, 22))]),
-        image("Label_1", HEAD + "ribbon.png", (120, 80), children=[
-            text("hint", (100, 17), "登录第2天免费获得", 18, (255, 220, 150, 255))]),
+        image("Label_1", HEAD + "ribbon.png", (125, 92), children=[
+            text("hint", (110, 17), "登录第2天免费获得", 18, (255, 220, 150, 255))]),
         *rows,
     ])
     doc = {"root": {"type": "Panel", "name": "root", "size": [546, 373], "comment": "a partner's card",

@@ -57,6 +57,26 @@ def disc(fill, border):
     return make
 
 
+def close_disc(fill, border):
+    # The close button: a disc with a white cross of two rounded strokes.
+    base = disc(fill, border)
+    def make(w, h):
+        ring = base(w, h)
+        cx, cy, arm, half = (w - 1) / 2, (h - 1) / 2, w * 0.22, w * 0.07
+        def on_stroke(x, y, sx, sy):
+            # distance from (x, y) to the segment from -arm to +arm along (sx, sy)
+            t = max(-arm, min(arm, ((x - cx) * sx + (y - cy) * sy) / math.hypot(sx, sy)))
+            px, py = cx + t * sx / math.hypot(sx, sy), cy + t * sy / math.hypot(sx, sy)
+            return math.hypot(x - px, y - py) <= half
+        def pixel(x, y):
+            p = ring(x, y)
+            if p[3] and (on_stroke(x, y, 1, 1) or on_stroke(x, y, 1, -1)):
+                return (255, 255, 255, 255)
+            return p
+        return pixel
+    return make
+
+
 def arrow(fill):
     def make(w, h):
         def pixel(x, y):
@@ -171,7 +191,7 @@ IMAGES = {
     "CUI/game/common/btn_green_p.png": (160, 60, box((40, 110, 50, 255), (220, 240, 220, 255), 14, 3)),
     "CUI/game/common/btn_red.png": (160, 60, box((170, 60, 50, 255), (240, 220, 220, 255), 14, 3)),
     "CUI/game/common/btn_red_p.png": (160, 60, box((120, 40, 35, 255), (240, 220, 220, 255), 14, 3)),
-    "CUI/game/common/btn_close.png": (48, 48, disc((170, 60, 50, 255), (255, 255, 255, 255))),
+    "CUI/game/common/btn_close.png": (48, 48, close_disc((170, 60, 50, 255), (255, 255, 255, 255))),
     "CUI/game/common/screen.png": (1136, 640, box((20, 24, 36, 255), (60, 70, 100, 255), 2, 4)),
     # The scroll bar of the component kit.
     "CUI/brackenvale/UIbase/ScrollBarbg.png": (8, 200, box((60, 60, 70, 200), (60, 60, 70, 200), 3, 1)),
@@ -181,8 +201,8 @@ IMAGES = {
     "CUI/game/ImageView/ImageView07.png": (40, 40, star((70, 75, 90, 255), (120, 125, 140, 255))),
     # The preparation: the weapon slots (locked look, the second slot once bought), the
     # slot's lock mark, the prop tick and the gun picker's arrow.
-    "CUI/game/common/gun_slot_locked.png": (220, 200, box((30, 34, 46, 255), (90, 90, 100, 255), 14, 3)),
-    "CUI/game/ImageView/ImageView17.png": (220, 200, box((55, 65, 95, 255), (200, 180, 120, 255), 14, 3)),
+    "CUI/game/common/gun_slot_locked.png": (300, 145, box((30, 34, 46, 255), (90, 90, 100, 255), 14, 3)),
+    "CUI/game/ImageView/ImageView17.png": (300, 145, box((55, 65, 95, 255), (200, 180, 120, 255), 14, 3)),
     "CUI/game/common/lock.png": (48, 56, padlock((200, 170, 60, 255), (220, 220, 230, 255))),
     "CUI/game/common/tick.png": (40, 40, tick((90, 230, 90, 255))),
     "CUI/game/ImageView/head/Arrow1.png": (48, 64, chevron((255, 220, 90, 255), 0)),

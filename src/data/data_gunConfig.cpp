@@ -5,6 +5,20 @@ DataTable<GunConfig>& table() {
     static DataTable<GunConfig> t;
     return t;
 }
+DataTable<GunConfig>& lentTable() {
+    static DataTable<GunConfig> t;
+    return t;
+}
+
+// The guns the bonus levels lend, by the names their texts give them, and the
+// owned gun each is a copy of: a heavy machine gun, an assault rifle, a
+// rifle and a grenade launcher.
+struct Lent {
+    int id;
+    const char* name;
+    int kind;
+};
+constexpr Lent kLent[] = {{11, "AAT", 8}, {12, "AK47", 9}, {13, "AUG", 6}, {14, "M32", 10}};
 
 // Every gun shares these: its model and pictures carry its name.
 void gun(GunConfig g) {
@@ -18,9 +32,13 @@ void gun(GunConfig g) {
 }  // namespace
 
 const DataTable<GunConfig>& data_gunConfigs() { return table(); }
+const DataTable<GunConfig>& data_lentGunConfigs() { return lentTable(); }
 void gunConfig(GunConfig record) { table().put(std::move(record)); }
 
-void data_gunConfig::unload() { table().clear(); }
+void data_gunConfig::unload() {
+    table().clear();
+    lentTable().clear();
+}
 
 void data_gunConfig::load() {
     gun({.Crit = 0.2, .Description = "入门手枪，新手必备。", .Frequency = 12, .accuracy1 = 3, .accuracy2 = 4,
@@ -134,4 +152,11 @@ void data_gunConfig::load() {
          .muzzlePoint = {156, 353},
          .updateProportion = {{67, 12, 19, 15, 13, 5}, {72, 17, 24, 20, 18, 6}, {77, 22, 29, 25, 23, 7},
                               {82, 27, 34, 30, 28, 8}}});
+    for (const Lent& l : kLent) {
+        GunConfig g = *table().find(l.kind);
+        g.id = l.id;
+        g.name = l.name;
+        g.lentFrom = l.kind;
+        lentTable().put(std::move(g));
+    }
 }

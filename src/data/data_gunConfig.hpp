@@ -2,6 +2,9 @@
 // The ten guns: prices, upgrade levels with their battle stats, overheat,
 // sounds and picture names. The gun id indexes the saved per-gun lists
 // ("Lock", "bulletNum", "Cooling", "GunToview"); item 50 + id is its clip.
+// Bonus levels also lend guns 11 to 14, which a player can never own: they
+// are kept in a table of their own, so that everything that lists, sells,
+// counts or saves guns (which reads data_gunConfigs) never meets them.
 #include <array>
 #include <string>
 #include <vector>
@@ -57,6 +60,7 @@ struct GunConfig {
     std::vector<GunLevelRow> updatePropertyArray;    // row L: stats at level L
     eng::Vec2 muzzlePoint;
     std::vector<GunDisplayRow> updateProportion;     // row L: weapons-screen bars at level L
+    int lentFrom = 0;  // lend-only guns: the owned gun whose figures and pictures it carries
 
     // Row L (1-based) of the stats, or null outside 1 to levelMax + 1.
     const GunLevelRow* levelRow(int level) const { return nth(updatePropertyArray, level); }
@@ -65,10 +69,20 @@ struct GunConfig {
     const int* upgradePrice(int level) const { return nth(updateDollarArray, level); }
 };
 
+// The guns a player can own, ids 1 to 10.
 const DataTable<GunConfig>& data_gunConfigs();
 void gunConfig(GunConfig record);
-// Other tables name guns 11 to 15, which do not exist: callers get null.
+// Other tables name guns 11 to 15, which cannot be owned: callers get null.
 inline const GunConfig* findGun(int id) { return data_gunConfigs().find(id); }
+
+// The lend-only guns 11 to 14: each fights with the figures and looks of the
+// owned gun of its kind (lentFrom) under the name the bonus levels give it.
+const DataTable<GunConfig>& data_lentGunConfigs();
+// The gun a battle may put in the player's hands: an owned kind or a lent one.
+inline const GunConfig* findBattleGun(int id) {
+    const GunConfig* g = findGun(id);
+    return g ? g : data_lentGunConfigs().find(id);
+}
 
 namespace data_gunConfig {
 void load();

@@ -32,7 +32,7 @@ int Hero::magazineOf(const GunConfig& gun) {
 }
 
 std::shared_ptr<Hero> Hero::create(int id) {
-    if (!findGun(id)) {
+    if (!findBattleGun(id)) {
         eng::log(eng::strfmt("Hero:create: no gun %d", id));
         return nullptr;
     }
@@ -50,7 +50,7 @@ std::shared_ptr<Hero> Hero::create(int id) {
 
 void Hero::setTypeID(int id) {
     ID = id;
-    m_heroCF = findGun(id);
+    m_heroCF = findBattleGun(id);
     if (!m_heroCF) return;
     const GunConfig& g = *m_heroCF;
     m_model = g.model;

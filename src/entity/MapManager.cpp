@@ -443,7 +443,9 @@ void MapManager::Actions(eng::ui::ScrollView* scrollView) { tourStep(scrollView,
 
 void MapManager::tourStep(eng::ui::ScrollView* scrollView, bool pointers) {
     auto current = sortedCurrent();
-    setfnt();
+    // A tour step that comes after the player stepped to an earlier chapter
+    // leaves that chapter's caption (all done, no marker) as it stands.
+    if (mapid == Save[0]) setfnt();
     int region = 0;
     Checkpoint* target = nullptr;
     for (; Indexes >= 1 && Indexes <= kTracks; ++Indexes) {

@@ -5,7 +5,10 @@
 
 #include "BattleAutoplay.hpp"
 #include "BattleFixture.hpp"
+#include "UI/Dlg/DlgTask.hpp"
 #include "UI/Dlg/ScreenCalls.hpp"
+#include "data/data_gunConfig.hpp"
+#include "engine/ui/widgets.hpp"
 #include "data/data_globalConfig.hpp"
 
 namespace {
@@ -262,7 +265,8 @@ TEST_F(SceneTest, TheGunInHandIsTheLoanOrASlotGunElseTheFirstOwnedGunElseGunOne)
         std::vector<int> owned;  // guns with a saved level
         int gun, use;
     };
-    for (Case c : {Case{3, {2}, {2}, 3, 9}, Case{12, {2, 4}, {2, 4}, 2, 2}, Case{0, {0, 4}, {4}, 4, 4},
+    for (Case c : {Case{3, {2}, {2}, 3, 9}, Case{12, {2, 4}, {2, 4}, 12, 9}, Case{15, {2, 4}, {2, 4}, 2, 2},
+                   Case{0, {0, 4}, {4}, 4, 4},
                    Case{0, {55, 6}, {6}, 6, 6}, Case{0, {0}, {5, 8}, 5, 5}, Case{0, {0}, {}, 1, 1}}) {
         briefing->loan = c.loan;
         user().setScendGunLock(c.slots);
@@ -274,6 +278,50 @@ TEST_F(SceneTest, TheGunInHandIsTheLoanOrASlotGunElseTheFirstOwnedGunElseGunOne)
         EXPECT_EQ(battle().get_hero()->ID, c.gun) << "loan " << c.loan;
         EXPECT_EQ(user().getUse(), c.use) << "a loan leaves the gun in use as it was";
         battle().gameOut();
+    }
+}
+
+TEST_F(SceneTest, EachLendOnlyGunComesToHandFromItsBonusLevelUnderTheNameItsBriefingGives) {
+    // The player owns the gun of each kind at a level above its base.
+    user().setLock({1, 0, 0, 0, 0, 3, 0, 3, 3, 3});
+    user().setScendGunLock({1});
+    user().setUse(1);
+    struct Case {
+        int level, gun;
+        const char* name;
+        int kind;
+        const char* briefing;
+    } cases[] = {
+        {56, 11, "AAT", 8, "奖励关卡\n可以免费体验 AAT 重型机枪！！"},
+        {61, 12, "AK47", 9, "奖励关卡\n可以免费体验 AK47 经典突击步枪！！"},
+        {96, 13, "AUG", 6, "奖励关卡\n可以免费体验 AUG 突击步枪！！"},
+        {101, 14, "M32", 10, "奖励关卡\n可以免费体验 M32 榴弹枪！！"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(DlgTask::play(c.level));
+        seconds(0.3);
+        EXPECT_EQ(GameDataManager::instance().getCurrentCheckpoint(), 1000 + c.level);
+        auto* text = dynamic_cast<eng::ui::Text*>(ui().find_widget("CTask", "Label3"));
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->getString(), c.briefing);
+        startBattle(1000 + c.level, RaidKind::Bonus);
+        const auto& hero = battle().get_hero();
+        ASSERT_TRUE(hero);
+        EXPECT_EQ(hero->ID, c.gun);
+        ASSERT_NE(hero->m_heroCF, nullptr);
+        EXPECT_EQ(hero->m_heroCF->name, c.name);
+        // The figures and looks of its kind, at the base level: a lent gun is never owned.
+        const GunConfig& kind = *findGun(c.kind);
+        EXPECT_EQ(hero->m_model, kind.model);
+        EXPECT_EQ(hero->harm, kind.harm);
+        EXPECT_EQ(hero->bulletPack, kind.bulletPack);
+        seconds(2);
+        ui().hide_window("CGame");
+        battle().gameOut();
+        ui().hide_window("CTask");
+        EXPECT_EQ(user().getUse(), 1) << "the gun in use stays the player's own";
+        EXPECT_EQ(user().getLock(), (std::vector<int>{1, 0, 0, 0, 0, 3, 0, 3, 3, 3})) << "nothing is saved as owned";
     }
 }
 

@@ -13,6 +13,8 @@ Quad quadFor(const Affine& t, const Rect& r) {
     return q;
 }
 
+float heightScale(const Affine& t) { return (t.apply({0, 1}) - t.apply({0, 0})).length(); }
+
 Color4B drawTint(const Node& n) {
     if (n.isGreyInTree()) return {255, 255, 255, 255};
     Color3B c = n.getDisplayedColor();

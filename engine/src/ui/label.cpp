@@ -173,6 +173,8 @@ void drawTextLines(Renderer& r, const Affine& toWorld, const std::vector<std::st
         case TextVAlign::Center: top = box.midY() + total / 2; break;
         default: top = box.minY() + total; break;
     }
+    // Laid out in local space; drawn at the size the node's scale gives it.
+    const float drawn = size * heightScale(toWorld);
     for (size_t i = 0; i < lines.size(); ++i) {
         if (lines[i].empty()) continue;
         float w = text::lineWidth(lines[i], font, size);
@@ -183,7 +185,7 @@ void drawTextLines(Renderer& r, const Affine& toWorld, const std::vector<std::st
             default: x = box.maxX() - w; break;
         }
         float y = top - lh * float(i + 1);
-        r.drawText(lines[i], font, size, quadFor(toWorld, Rect(x, y, w, lh)), color, int(h));
+        r.drawText(lines[i], font, drawn, quadFor(toWorld, Rect(x, y, w, lh)), color, int(h));
     }
 }
 

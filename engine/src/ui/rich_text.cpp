@@ -217,7 +217,7 @@ void RichText::draw(Renderer& r, const Affine& toWorld) {
                   uint8_t(e.color.b * tint.b / 255), uint8_t(e.opacity * tint.a / 255)};
         if (e.type == RichElement::Type::TEXT) {
             auto& te = static_cast<RichElementText&>(e);
-            r.drawText(run.text, te.font, te.size, quadFor(toWorld, run.rect), c, 0);
+            r.drawText(run.text, te.font, te.size * heightScale(toWorld), quadFor(toWorld, run.rect), c, 0);
         } else if (e.type == RichElement::Type::IMAGE && run.texture) {
             drawImage(r, run.texture, textureRect(run.texture), toWorld, run.rect, c,
                       BlendFunc::alphaNonPremultiplied(), grey);

@@ -1,11 +1,13 @@
 #include "UI/Dlg/DlgCJAchievement.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "GameEngineHelper.hpp"
 #include "UI/ComponentUtil.hpp"
 #include "UI/GameUIManager.hpp"
+#include "UI/GunPicture.hpp"
 #include "core/AudioManager.hpp"
 #include "data/data_achievementConfig.hpp"
 #include "data/data_levelConfig.hpp"
@@ -22,6 +24,7 @@ const std::string kCheck = "CUI/game/Button/gou.png";
 const std::string kMedals = "CUI/game/ImageView/chenjiu/";
 // The first-run medal board: achievement 11, two empty places, then place 1 next.
 const std::vector<int> kFirstBoard{11, 1, 1, 1};
+constexpr int kGunFrame = 55;
 
 GameDataManager& books() { return GameDataManager::instance(); }
 UserManager& user() { return UserManager::instance(); }
@@ -89,12 +92,13 @@ void DlgCJAchievement::IniterLayerView() {
         auto& row = listscrollview[size_t(i - 1)];
         const AchievementConfig* a = data_achievementConfigs().find(i);
         if (a && a->type == 1) {
-            // A gun at its top level: its picture in place of a medal.
+            // A gun at its top level: its picture in place of a medal, from
+            // the frame of the upgraded look.
             childAt(*this, row.get(), "Image")->setVisible(false);
-            auto gun = eng::ArmatureNode::create("weapons", "CUI/WQanimation/");
+            auto gun = GunPicture::create();
             gun->setPosition(60, 80);
             gun->setScale(0.25f);
-            gun->play("Animation-" + a->name);
+            GunPicture::playFrom(*gun, a->name, kGunFrame);
             row->addChild(gun);
             guns_.push_back(gun);
         }
@@ -191,7 +195,13 @@ int DlgCJAchievement::getchievement(const std::vector<int>& states) {
 }
 
 void DlgCJAchievement::scrollToClaimable() {
-    if (int first = getchievement(books().getchievement())) mScrollView->setScrollVPosition(first);
+    // The slider's thumb follows the list: to the row it scrolls to, or where the list stands.
+    if (int first = getchievement(books().getchievement())) {
+        mScrollView->setScrollVPosition(first);
+        Slider->setPercent(int(mScrollView->getPercent()));
+    } else {
+        Slider->setPercent(int(std::lround(LayerView->getScrolledPercentVertical())));
+    }
 }
 
 void DlgCJAchievement::SetLayerView() {

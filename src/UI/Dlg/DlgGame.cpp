@@ -30,7 +30,6 @@
 namespace {
 
 constexpr int kPulseTag = 0x4855;       // the button pulses, apart from the buttons' own press zoom
-constexpr uint8_t kPulseLowOpacity = 110;
 constexpr int kReloadEventFrame = 30;   // the reload's refill frame
 constexpr float kBulletPriceHeight = 394, kCoolPriceHeight = 317;
 constexpr const char* kPropIcons = "CUI/game/ImageView/Stop/";
@@ -866,10 +865,10 @@ void DlgGame::ButtonToColor(eng::Node& b, float peak) {
     removePulses(b);
     auto grow = eng::RepeatForever::create(eng::Sequence::make(eng::ScaleTo::create(0.5, peak), eng::ScaleTo::create(0.5, 1)));
     grow->setTag(kPulseTag);
-    // The fade stops short of invisible: a pulse calls for the button, it must not hide it.
+    // Red, and blinking: faded in, then out to nothing, and in again.
     auto tint = eng::RepeatForever::create(eng::Spawn::make(
         eng::TintTo::create(0.5, 255, 0, 0),
-        eng::Sequence::make(eng::FadeTo::create(0.5, 255), eng::FadeTo::create(0.5, kPulseLowOpacity))));
+        eng::Sequence::make(eng::FadeTo::create(0.5, 255), eng::FadeTo::create(0.5, 0))));
     tint->setTag(kPulseTag);
     b.runAction(grow);
     b.runAction(tint);

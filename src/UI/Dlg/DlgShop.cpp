@@ -13,6 +13,7 @@
 #include "data/data_shopEquipConfig.hpp"
 #include "data/data_shopRaidConfig.hpp"
 #include "engine/log.hpp"
+#include "manager/Compute.hpp"
 #include "manager/GameCom.hpp"
 #include "manager/GameDataManager.hpp"
 #include "manager/UserManager.hpp"
@@ -70,6 +71,9 @@ void DlgShop::IniterFont() {
     box2 = widgetAt<eng::ui::CheckBox>("Image_bg/Image_01/CheckBox_02", panel);
     page1 = widgetAt("Image_bg/Image_02/Panel_1", panel);
     page2 = widgetAt("Image_bg/Image_02/Panel_2", panel);
+    page3 = widgetAt("Image_bg/Image_02/Panel_3", panel);
+    phone = widgetAt<eng::ui::Text>("Label", page3.get());
+    phone->setString(Compute::Telephone(3));
     slider = widgetAt<eng::ui::Slider>("Image_bg/Image_6/Slider_01", panel);
     grenades = widgetAt<eng::ui::Text>("Image_01/ImageView_01/Label_01", page1.get());
     medkits = widgetAt<eng::ui::Text>("Image_01/ImageView_03/Label_01", page1.get());

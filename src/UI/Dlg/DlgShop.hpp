@@ -62,7 +62,8 @@ public:
     std::shared_ptr<MyScrollView> tab1List, tab2List, stripList;
     std::shared_ptr<CheckBox> radio;
     eng::ui::CheckBoxPtr box1, box2;
-    eng::ui::WidgetPtr page1, page2;
+    eng::ui::WidgetPtr page1, page2, page3;  // the third holds the service-phone line
+    eng::ui::TextPtr phone;
     eng::ui::SliderPtr slider;
     eng::ui::TextPtr grenades, medkits;
     GUIbuttonPtr closeButton, weaponsButton, moneyButton;

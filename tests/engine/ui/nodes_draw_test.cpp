@@ -191,6 +191,42 @@ TEST_F(NodesDraw, LabelsTakeTheSizeOfTheirTextUnlessGivenOne) {
     EXPECT_TRUE(draw(*l).calls.empty());
 }
 
+// Records the point size each text is handed to the renderer at.
+class TextSizes : public RecordingRenderer {
+public:
+    void drawText(const std::string& text, const std::string& font, float size, const Quad& box, Color4B c,
+                  int align) override {
+        RecordingRenderer::drawText(text, font, size, box, c, align);
+        sizes.push_back(size);
+    }
+    std::vector<float> sizes;
+};
+
+TEST_F(NodesDraw, TextIsDrawnAtTheSizeItsNodesScaleGivesIt) {
+    struct Case {
+        float parentScale, ownScale, drawn;
+    } cases[] = {{1, 1, 20}, {0.7f, 1, 14}, {1, 0.6f, 12}, {2, 0.5f, 20}};
+    for (const Case& c : cases) {
+        auto parent = Node::create();
+        parent->setScale(c.parentScale);
+        auto text = Text::create("佣兵ab", "宋体", 20);
+        text->setScale(c.ownScale);
+        auto button = Button::create();
+        button->setTitleText("参战");
+        button->setTitleFontSize(20);
+        button->setScale(c.ownScale);
+        auto label = Label::createWithSystemFont("你好", "宋体", 20);
+        label->setScale(c.ownScale);
+        parent->addChild(text);
+        parent->addChild(button);
+        parent->addChild(label);
+        TextSizes r;
+        parent->visit(r, Affine::identity());
+        ASSERT_EQ(r.sizes.size(), 3u) << c.parentScale << " x " << c.ownScale;
+        for (float s : r.sizes) EXPECT_NEAR(s, c.drawn, 1e-4) << c.parentScale << " x " << c.ownScale;
+    }
+}
+
 TEST_F(NodesDraw, ParticleDefinitionsAreReadWithClearErrors) {
     auto def = parseParticleDef(Json::parse(R"({"texture": "p.png", "duration": 0.5, "life": [0.4, 0.1],
         "startColor": [255, 0, 0], "blend": "additive", "maxParticles": 20})"), "a.plist");

@@ -165,6 +165,44 @@ TEST_F(AchievementsTest, ThePageOfEachShowAndTheTabs) {
     }
 }
 
+TEST_F(AchievementsTest, GunRowsPlayTheGunFromTheFrameOfItsUpgradedLook) {
+    open(true);
+    int guns = 0;
+    for (const AchievementConfig& a : data_achievementConfigs()) {
+        if (a.type != 1) continue;
+        SCOPED_TRACE(a.name);
+        eng::ArmatureNode* picture = nullptr;
+        for (auto& child : row(a.id)->getChildren())
+            if (auto* arm = dynamic_cast<eng::ArmatureNode*>(child.get())) picture = arm;
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(picture->currentAnimation(), "Animation-" + a.name);
+        EXPECT_GE(picture->currentFrame(), 55);
+        ++guns;
+    }
+    EXPECT_EQ(guns, 10);
+}
+
+TEST_F(AchievementsTest, TheSliderThumbStandsWhereTheListStandsWhenTheScreenOpensAgain) {
+    for (bool claimable : {false, true}) {
+        SCOPED_TRACE(claimable ? "a row to claim" : "nothing to claim");
+        if (claimable) {
+            auto states = books().getchievement();
+            states[0] = 1;  // the list opens at its top, where this row stands
+            books().setachievement(states);
+        }
+        open(true);
+        // The thumb's middle: half the list.
+        tapNode(*screen()->Slider);
+        seconds(0.6);
+        ASSERT_NEAR(screen()->LayerView->getScrolledPercentVertical(), 50, 2);
+        tapAt("CJAchievement", "Panel/Button_Clear");
+        open(true);
+        seconds(0.6);
+        EXPECT_NEAR(screen()->Slider->getPercent(), screen()->LayerView->getScrolledPercentVertical(), 2);
+        tapAt("CJAchievement", "Panel/Button_Clear");
+    }
+}
+
 TEST_F(AchievementsTest, TappingTheAchievementsTabStopsTheFlyingIcons) {
     books().Zombies = 1;
     showMenuAgain();

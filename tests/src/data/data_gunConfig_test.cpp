@@ -41,7 +41,43 @@ TEST(GunTable, EveryGunKeepsTheTablesOwnRules) {
         }
     }
     EXPECT_EQ(findGun(0), nullptr);
-    for (int missing = 11; missing <= 15; ++missing) EXPECT_EQ(findGun(missing), nullptr);
+    for (int missing = 11; missing <= 15; ++missing) EXPECT_EQ(findGun(missing), nullptr) << "gun " << missing;
+}
+
+TEST(GunTable, LentGunsCopyTheirKindUnderTheirOwnNames) {
+    loadDesignTables();
+    struct Row {
+        int id;
+        const char* name;
+        int kind;
+    } rows[] = {{11, "AAT", 8}, {12, "AK47", 9}, {13, "AUG", 6}, {14, "M32", 10}};
+    ASSERT_EQ(data_lentGunConfigs().size(), 4u);
+    for (const Row& w : rows) {
+        SCOPED_TRACE(w.name);
+        const GunConfig* lent = findBattleGun(w.id);
+        ASSERT_NE(lent, nullptr);
+        const GunConfig& kind = *findGun(w.kind);
+        EXPECT_EQ(lent->id, w.id);
+        EXPECT_EQ(lent->name, w.name);
+        EXPECT_EQ(lent->lentFrom, w.kind);
+        // The figures and the pictures of the gun of its kind.
+        EXPECT_EQ(lent->model, kind.model);
+        EXPECT_EQ(lent->showImagepng1, kind.showImagepng1);
+        EXPECT_EQ(lent->fightSound, kind.fightSound);
+        EXPECT_EQ(lent->bulletNumber, kind.bulletNumber);
+        EXPECT_EQ(lent->harm, kind.harm);
+        EXPECT_EQ(lent->harmsize, kind.harmsize);
+        EXPECT_EQ(lent->Frequency, kind.Frequency);
+        EXPECT_EQ(lent->bulletPack, kind.bulletPack);
+        EXPECT_EQ(lent->muzzlePoint, kind.muzzlePoint);
+        ASSERT_EQ(lent->updatePropertyArray.size(), kind.updatePropertyArray.size());
+        for (size_t l = 0; l < kind.updatePropertyArray.size(); ++l)
+            EXPECT_EQ(lent->updatePropertyArray[l].harm, kind.updatePropertyArray[l].harm) << "level " << l + 1;
+        // Owned guns are found by their own ids only.
+        EXPECT_EQ(findBattleGun(w.kind), &kind);
+    }
+    EXPECT_EQ(findBattleGun(15), nullptr);
+    EXPECT_EQ(findBattleGun(0), nullptr);
 }
 
 TEST(GunTable, PricesOfEveryGun) {

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "DesignTables.hpp"
+#include "data/data_monsterConfig.hpp"
 #include "data/data_raid_WConfig.hpp"
 
 namespace {
@@ -121,6 +122,41 @@ TEST(EndlessTable, TheFirstStageSendsTheGroupsOfItsDesign) {
         EXPECT_EQ(g->slots.size(), 8u) << name;
         EXPECT_EQ(std::count_if(g->slots.begin(), g->slots.end(), [](int id) { return id != 0; }), k) << name;
     }
+}
+
+TEST(EndlessTable, GroupsNoScheduleNamesStillStandAndWithTheFirstStageNameEveryMonsterUpTo46) {
+    const RaidConfig& r = endless();
+    const char* unnamed[] = {
+        "M2_101",  "M4_101",  "M6_101",  "M2_201",  "M4_201",  "M4_202",  "M6_201",  "M2_301",  "M2_302",
+        "M4_301",  "M4_302",  "M6_301",  "M2_501",  "M2_502",  "M2_503",  "M4_501",  "M4_502",  "M6_501",
+        "M6_502",  "M8_501",  "M2_701",  "M2_702",  "M4_701",  "M4_702",  "M6_701",  "M6_702",  "M2_801",
+        "M2_802",  "M4_801",  "M4_802",  "M6_801",  "M6_802",  "M2_901",  "M2_902",  "M4_901",  "M4_902",
+        "M6_901",  "M6_902",  "M6_1002", "M2_1101", "M2_1102", "M4_1101", "M4_1102", "M6_1101", "M6_1102",
+        "M2_1201",
+    };
+    ASSERT_EQ(std::size(unnamed), 46u);
+    const auto& groups = data_raid_WConfig::waveGroups();
+    std::set<int> ids;
+    for (const char* name : unnamed) {
+        SCOPED_TRACE(name);
+        WaveGroupPtr g = groups.find(name);
+        ASSERT_TRUE(g);
+        for (const ScheduleEntry& e : r.times) EXPECT_NE(e.group, g) << "second " << e.second;
+        for (int id : g->slots)
+            if (id != 0) {
+                ids.insert(id);
+                EXPECT_NE(findMonster(id), nullptr) << "monster " << id;
+            }
+    }
+    // The same name in the bonus table holds bricks and bombs; here it holds monsters 1 and 2.
+    EXPECT_EQ(groups.find("M2_101")->slots, (std::vector<int>{1, 2, 0, 0, 0, 0, 0, 0}));
+    for (const ScheduleEntry& e : r.times)
+        if (e.second <= 100)
+            for (int id : e.group->slots)
+                if (id != 0) ids.insert(id);
+    std::set<int> all;
+    for (int id = 1; id <= 46; ++id) all.insert(id);
+    EXPECT_EQ(ids, all);
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ TEST_F(HeroTest, ItFightsWithTheRecordAtLevelZeroAndTheLevelsRowAboveAndATampere
         EXPECT_DOUBLE_EQ(h->accuracy2, g.accuracy2);
         EXPECT_FLOAT_EQ(h->view->getScale(), 1.3f);
     }
-    EXPECT_FALSE(Hero::create(11)) << "no record, no gun";
+    EXPECT_FALSE(Hero::create(15)) << "no record, no gun";
 }
 
 TEST_F(HeroTest, AShotCallsBackOncePerPelletAndALauncherOnceWithNone) {

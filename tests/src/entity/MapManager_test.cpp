@@ -156,6 +156,23 @@ TEST_F(ChapterMapTest, ThePointerTourVisitsTheOpenLevelsInTurnAndStopsWhenAScree
     EXPECT_EQ(onto->getPosition(), eng::Vec2(-70, 360)) << "nothing moves them again";
 }
 
+TEST_F(ChapterMapTest, SteppingBackWhileThePointerTourRunsShowsTheEarlierChapterDoneAndStaysSo) {
+    startAt("16,17,18", "2,1,1,1");
+    frames(1);
+    seconds(0.3);
+    ASSERT_TRUE(map->button02->isVisible());
+    tapNode(*map->button02);
+    // Every later step of the tour, and its end, leave the earlier chapter as it is shown.
+    for (double t = 0; t < 6; t += 0.25) {
+        EXPECT_EQ(map->caption(), "收复失地一:15/15") << t << " s after the tap";
+        EXPECT_FALSE(marker()->isVisible()) << t << " s after the tap";
+        seconds(0.25);
+    }
+    tapNode(*map->button01);
+    EXPECT_EQ(map->caption(), "收复失地二:0/15");
+    EXPECT_TRUE(marker()->isVisible());
+}
+
 TEST_F(ChapterMapTest, ASecondMapKeepsItsListsToItself) {
     auto second = MapManager::Createl();
     auto view = std::dynamic_pointer_cast<eng::ui::Widget>(

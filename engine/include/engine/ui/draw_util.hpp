@@ -10,6 +10,9 @@ namespace eng {
 
 // The quad of a local rectangle under a node-to-world transform.
 Quad quadFor(const Affine& toWorld, const Rect& local);
+// How much a node-to-world transform enlarges its local heights: the factor a
+// text's point size takes to be drawn at the node's scale.
+float heightScale(const Affine& toWorld);
 
 // The colour and opacity a node draws with. A grey node draws its texels
 // only, so its tint and opacity no longer show.

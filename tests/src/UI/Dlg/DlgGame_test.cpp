@@ -441,6 +441,15 @@ TEST_F(DlgGameTest, TheTickPulsesButtonsStopsAtPauseAndRestartsAtContinue) {
     seconds(0.6);
     EXPECT_TRUE(g.Kitupdate);
     EXPECT_TRUE(pulsing(g.medicalButton));
+    // The pulse fades the button out all the way, and in again.
+    int low = 255, high = 0;
+    for (int i = 0; i < 30; ++i) {
+        seconds(0.05);
+        low = std::min<int>(low, g.medicalButton->button->getOpacity());
+        high = std::max<int>(high, g.medicalButton->button->getOpacity());
+    }
+    EXPECT_LE(low, 15);
+    EXPECT_EQ(high, 255);
     const int ticks = g.playebttime;
 
     tapWidget("CGame", "Button_pause");
