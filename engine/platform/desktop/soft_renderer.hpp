@@ -13,9 +13,11 @@
 #include <string>
 #include <thread>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "draw_common.hpp"
+#include "soft_blend.hpp"
 
 namespace eng::desktop {
 
@@ -63,6 +65,16 @@ public:
     int width() const { return outW_; }
     int height() const { return outH_; }
     int threads() const { return int(workers_.size()) + 1; }
+    // The rows [first, end) whose pixels the flushes of this frame changed,
+    // top first; a band whose draws are those it showed is not drawn again.
+    const std::vector<std::pair<int, int>>& changedRows() const { return changed_; }
+    // Bands the last flush drew (kBandRows rows each).
+    int bandsDrawn() const { return bandsDrawn_; }
+    // The next frame drawn whole (its pixels were touched from outside).
+    void redrawAll() { redrawAll_ = true; }
+    // The blend kernels the frames go through (the machine's best by default).
+    void setKernels(const blend::Kernels& k) { kernels_ = &k; }
+    const blend::Kernels& kernels() const { return *kernels_; }
 
     enum class Mode : uint8_t { Blend, Add, Copy, Mod, Mul, Custom };
     static Mode modeFor(BlendFunc b);
@@ -118,6 +130,15 @@ private:
     int busy_ = 0;
     bool quit_ = false;
     std::atomic<int> nextBand_{0};
+    const blend::Kernels* kernels_;
+    // What the output's pixels show, and which bands the last flush drew.
+    std::vector<Band*> todo_;
+    bool redrawAll_ = true;
+    const uint32_t* shownFb_ = nullptr;
+    size_t shownPitch_ = 0;
+    const blend::Kernels* shownKernels_ = nullptr;
+    std::vector<std::pair<int, int>> changed_;
+    int bandsDrawn_ = 0;
 };
 
 }  // namespace eng::desktop
