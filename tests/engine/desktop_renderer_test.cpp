@@ -16,6 +16,7 @@
 #include "EngineFixture.hpp"
 #include "engine/armature.hpp"
 #include "engine/log.hpp"
+#include "engine/resource_thread.hpp"
 
 namespace fs = std::filesystem;
 using eng::BlendFunc;
@@ -905,6 +906,84 @@ TEST(SoftRenderer, OnlyBandsWhoseDrawsChangedAreDrawnAgain) {
     busyFrame(*r, scene.tex, scene.other);
     EXPECT_EQ(r->bandsDrawn(), bands);
 }
+// Pictures no frame draws any more give their pixels back: one only the
+// cache holds after two seconds undrawn, one a node still holds (a hidden
+// screen's) after half a minute; drawn again, each is read again and looks
+// the same. One drawn every frame stays.
+TEST(SoftRenderer, UndrawnPicturesAreReleasedAndReadAgainWhenDrawn) {
+    BusyScene scene;
+    eng::desktop::SoftRenderer r(eng::Size(64, 64), scene.assets, 2);
+    auto alone = noisePicture(scene.dir.path(), "alone.png"), hidden = noisePicture(scene.dir.path(), "hidden.png", 40),
+         shown = noisePicture(scene.dir.path(), "shown.png", 80);
+    const eng::TexturePtr heldByANode = hidden;
+    auto frame = [&](bool all) {
+        r.frameStart();
+        const Quad q{{{0, 0}, {64, 0}, {64, 64}, {0, 64}}};
+        if (all) {
+            r.drawTexture(alone, {}, q, Color4B(255, 255, 255, 255), BlendFunc::alphaNonPremultiplied(), false);
+            r.drawTexture(hidden, {}, q, Color4B(255, 255, 255, 255), BlendFunc::alphaNonPremultiplied(), false);
+        }
+        r.drawTexture(shown, {}, Quad{{{0, 0}, {8, 0}, {8, 8}, {0, 8}}}, Color4B(255, 255, 255, 255),
+                      BlendFunc::alphaNonPremultiplied(), false);
+        r.flush();
+    };
+    frame(true);
+    const auto first = framePixels(r);
+    ASSERT_NE(alone->backendData, nullptr);
+    int n = 0;
+    for (; n < int(eng::desktop::SoftRenderer::kAloneFrames) + 64; ++n) frame(false);
+    EXPECT_EQ(alone->backendData, nullptr);
+    EXPECT_NE(hidden->backendData, nullptr);
+    for (; n < int(eng::desktop::SoftRenderer::kUndrawnFrames) + 64; ++n) frame(false);
+    EXPECT_EQ(hidden->backendData, nullptr);
+    EXPECT_NE(shown->backendData, nullptr);
+    frame(true);
+    EXPECT_EQ(differing(framePixels(r), first), 0u);
+}
+
+// A picture asked for on a loader thread comes decoded while a renderer that
+// can take it lives: drawn, it reads no file (here the file is gone by then).
+TEST(SoftRenderer, PicturesQueuedOnTheLoaderThreadArriveDecoded) {
+    BusyScene scene;
+    eng::Engine::Options o;
+    o.clock = std::make_shared<eng::ManualClock>();
+    o.assetDirs = {scene.dir.path()};
+    eng::LogCapture logs;
+    eng::Engine engine(o);
+    noisePicture(scene.dir.path(), "early.png");
+    auto loaded = [&](eng::ResourceThreadHelper& loader) {
+        loader.addLoadingQueue(0, eng::ResourceThreadHelper::kTexture, "early.png");
+        EXPECT_TRUE(loader.waitIdle(std::chrono::seconds(10)));
+        auto l = loader.getLoadedQueue();
+        EXPECT_TRUE(l.has_value());
+        return l ? std::any_cast<eng::TexturePtr>(l->resource) : nullptr;
+    };
+    {
+        eng::ResourceThreadHelper loader;
+        auto tex = loaded(loader);
+        ASSERT_NE(tex, nullptr);
+        EXPECT_EQ(tex->backendData, nullptr) << "no renderer to decode for";
+    }
+    engine.director().getTextureCache().removeAllTextures();
+    auto decodes = scene.renderer(2);  // a renderer that takes decoded pictures
+    eng::ResourceThreadHelper loader;
+    auto tex = loaded(loader);
+    ASSERT_NE(tex, nullptr);
+    EXPECT_NE(tex->backendData, nullptr);
+    auto drawn = [&](const eng::TexturePtr& t) {
+        auto out = scene.renderer(2);
+        out->frameStart();
+        out->drawTexture(t, {}, Quad{{{0, 0}, {320, 0}, {320, 200}, {0, 200}}}, Color4B(255, 255, 255, 255),
+                         BlendFunc::alphaNonPremultiplied(), false);
+        out->flush();
+        return framePixels(*out);
+    };
+    const auto fromFile = drawn(std::make_shared<eng::Texture2D>("early.png", 37, 23, false));
+    fs::remove(scene.dir.path() / "early.png");
+    EXPECT_EQ(differing(drawn(tex), fromFile), 0u);
+    EXPECT_EQ(logs.count("placeholder"), 0u) << "the picture was not read at the draw";
+}
+
 // A resized window: the next frame takes the new size and letterboxes into it.
 TEST(SoftRenderer, OutputSizeIsTakenAtTheNextFrame) {
     eng::desktop::SoftRenderer r(eng::Size(200, 100), {}, 2);

@@ -2,6 +2,9 @@
 
 #include <SDL_image.h>
 #include <SDL_ttf.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -24,6 +27,7 @@ std::atomic<uint64_t> pictureSerial{0};
 // pixels never change; a picture read again is a new one (a new id).
 struct SoftRenderer::Picture : TextureBackend {
     uint64_t id = ++pictureSerial;
+    uint64_t lastDrawn = 0;  // the frame that last drew it; 0 none yet
     std::vector<uint32_t> px;
     int w = 0, h = 0;
     bool opaque = false;  // every texel's alpha 255
@@ -39,6 +43,12 @@ using pixel::blendOver;
 using pixel::channel;
 using pixel::mul255;
 using pixel::pack;
+
+// A picture file's bytes decoded on any thread (the loader's); null when they
+// are no picture, so that drawing reads the file and reports it.
+std::shared_ptr<TextureBackend> decodeBytes(const std::vector<unsigned char>& bytes);
+
+std::atomic<int> liveRenderers{0};
 
 inline uint32_t argb(Color4B c) {
     return (uint32_t(c.a) << 24) | (uint32_t(c.r) << 16) | (uint32_t(c.g) << 8) | c.b;
@@ -82,6 +92,13 @@ uint32_t factorOf(BlendFunc::Factor f, uint32_t sc, uint32_t sa, uint32_t dc) {
         case BlendFunc::OneMinusDstColor: return 255 - dc;
     }
     return 255;
+}
+
+std::shared_ptr<TextureBackend> decodeBytes(const std::vector<unsigned char>& bytes) {
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+    if (!rw) return nullptr;
+    SDL_Surface* s = IMG_Load_RW(rw, 1);
+    return s ? pictureOf(s) : nullptr;
 }
 
 }  // namespace
@@ -407,6 +424,9 @@ SoftRenderer::SoftRenderer(Size design, AssetResolver assets, int threads)
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     if (threads <= 0) threads = int(std::clamp(std::thread::hardware_concurrency(), 1u, 16u));
     for (int i = 1; i < threads; ++i) workers_.emplace_back([this] { workerLoop(); });
+    // Pictures may now be decoded by the loader thread, ready for these frames.
+    ++liveRenderers;
+    setPictureDecoder(&decodeBytes);
     setOutputSize(int(design.width), int(design.height));
     frameStart();
 }
@@ -418,6 +438,7 @@ SoftRenderer::~SoftRenderer() {
     }
     wake_.notify_all();
     for (auto& t : workers_) t.join();
+    if (--liveRenderers == 0 && pictureDecoder() == &decodeBytes) setPictureDecoder(nullptr);
     texts_.clear();
     fonts_.clear();
     TTF_Quit();
@@ -502,6 +523,31 @@ void SoftRenderer::frameStart(Color4B clear) {
     area.color = argb(clear) | 0xFF000000u;
     cmds_.push_back(area);
     evictTexts();
+    if (frameNo_ % 64 == 0) releasePictures();
+}
+
+void SoftRenderer::releasePictures() {
+    bool freed = false;
+    for (size_t i = 0; i < held_.size();) {
+        TexturePtr t = held_[i].lock();
+        auto* p = t ? dynamic_cast<Picture*>(t->backendData.get()) : nullptr;
+        // Held by the cache alone (and here) no node can draw it without asking for it again.
+        const bool alone = t.use_count() <= 2;
+        const int64_t idle = int64_t(frameNo_) - int64_t(p ? p->lastDrawn : 0);  // another renderer's frame: not idle
+        if (p && idle <= int64_t(alone ? kAloneFrames : kUndrawnFrames)) {
+            ++i;
+            continue;
+        }
+        if (p) {
+            t->backendData.reset();  // read again if it is drawn again
+            freed = true;
+        }
+        held_[i] = std::move(held_.back());
+        held_.pop_back();
+    }
+#ifdef __GLIBC__
+    if (freed) malloc_trim(0);  // the pixels back to the system, not kept for the next picture
+#endif
 }
 
 void SoftRenderer::beginFrame(Color4B clear) {
@@ -774,8 +820,10 @@ void SoftRenderer::drawTexture(const TexturePtr& tex, const Rect& src, const Qua
     const bool mask = maskPhase();
     Vec2 px[4];
     for (int i = 0; i < 4; ++i) px[i] = lb_.toPixel(dst.corners[i]);
-    const Picture* pic = picture(tex);
+    Picture* pic = picture(tex);
     keep_.push_back(std::static_pointer_cast<const Picture>(tex->backendData));
+    if (pic->lastDrawn == 0) held_.push_back(tex);
+    pic->lastDrawn = frameNo_;
     const float tw = tex->width() > 0 ? float(tex->width()) : 1, th = tex->height() > 0 ? float(tex->height()) : 1;
     Rect r = src;
     if (r.size.width == 0 && r.size.height == 0) r = Rect(0, 0, tw, th);

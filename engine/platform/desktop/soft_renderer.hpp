@@ -76,6 +76,8 @@ public:
     void setKernels(const blend::Kernels& k) { kernels_ = &k; }
     const blend::Kernels& kernels() const { return *kernels_; }
 
+    static constexpr uint64_t kAloneFrames = 120, kUndrawnFrames = 1800;
+
     enum class Mode : uint8_t { Blend, Add, Copy, Mod, Mul, Custom };
     static Mode modeFor(BlendFunc b);
 
@@ -100,6 +102,8 @@ private:
     void rasterBand(Band& b);
     void workerLoop();
     void evictTexts();
+    // Drops the pixels of pictures no frame has drawn for a while.
+    void releasePictures();
 
     Letterbox lb_;
     Size design_;
@@ -120,6 +124,10 @@ private:
     std::vector<bool> stencilPhases_;  // per open stencil: content phase?
     bool drawn_ = false;
     std::unordered_map<std::string, TextEntry> texts_;
+    // Textures whose pictures this renderer drew. A picture that only the
+    // cache still names goes after two seconds undrawn, any other after
+    // half a minute (a hidden screen's); drawn again, it is read again.
+    std::vector<std::weak_ptr<Texture2D>> held_;
     std::unordered_map<std::string, bool> loggedTexts_;
 
     std::vector<std::unique_ptr<Band>> bands_;
