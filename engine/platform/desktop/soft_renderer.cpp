@@ -49,6 +49,8 @@ using pixel::pack;
 std::shared_ptr<TextureBackend> decodeBytes(const std::vector<unsigned char>& bytes);
 
 std::atomic<int> liveRenderers{0};
+// Pictures decoded since the last look: their files' and surfaces' memory is free again by now.
+std::atomic<int> freshPictures{0};
 
 inline uint32_t argb(Color4B c) {
     return (uint32_t(c.a) << 24) | (uint32_t(c.r) << 16) | (uint32_t(c.g) << 8) | c.b;
@@ -98,6 +100,7 @@ std::shared_ptr<TextureBackend> decodeBytes(const std::vector<unsigned char>& by
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
     if (!rw) return nullptr;
     SDL_Surface* s = IMG_Load_RW(rw, 1);
+    ++freshPictures;
     return s ? pictureOf(s) : nullptr;
 }
 
@@ -424,6 +427,14 @@ SoftRenderer::SoftRenderer(Size design, AssetResolver assets, int threads)
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     if (threads <= 0) threads = int(std::clamp(std::thread::hardware_concurrency(), 1u, 16u));
     for (int i = 1; i < threads; ++i) workers_.emplace_back([this] { workerLoop(); });
+#ifdef __GLIBC__
+    // Pictures (and the surfaces and files they are read from) are large and
+    // come and go: each in a mapping of its own, so one freed goes back to the
+    // system at once instead of leaving a hole in the heap that counts as
+    // resident. Fixed, the threshold no longer climbs to the size of the
+    // last large block freed.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     // Pictures may now be decoded by the loader thread, ready for these frames.
     ++liveRenderers;
     setPictureDecoder(&decodeBytes);
@@ -546,7 +557,8 @@ void SoftRenderer::releasePictures() {
         held_.pop_back();
     }
 #ifdef __GLIBC__
-    if (freed) malloc_trim(0);  // the pixels back to the system, not kept for the next picture
+    // The pixels, and what reading pictures took in passing, back to the system.
+    if (freed || freshPictures.exchange(0) > 0) malloc_trim(0);
 #endif
 }
 
@@ -762,6 +774,7 @@ void SoftRenderer::drawLine(Vec2 a, Vec2 b, Color4B color, float width) {
 SoftRenderer::Picture* SoftRenderer::picture(const TexturePtr& tex) {
     if (auto* p = dynamic_cast<Picture*>(tex->backendData.get())) return p;
     std::shared_ptr<Picture> pic = pictureOf(texturePicture(*tex, assets_, fonts_));
+    ++freshPictures;
     if (!pic) pic = std::make_shared<Picture>();  // out of memory: draws nothing
     tex->backendData = pic;
     return pic.get();
