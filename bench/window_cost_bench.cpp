@@ -31,22 +31,29 @@ double processCpuSeconds() {
     return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
 }
 
-// Memory only this process holds (its own heap and writes), in MB: what the
-// machine loses to it beyond the shared libraries.
-double privateMB() {
+// Memory only this process holds, in MB: all of it (its own heap and writes,
+// and the pages of files no other process has mapped, such as its own code),
+// and the part that is its own writes alone.
+struct Private {
+    double all = 0, dirty = 0;
+};
+Private privateMB() {
     std::ifstream in("/proc/self/smaps_rollup");
-    long total = 0;
-    for (std::string line; std::getline(in, line);)
-        if (line.rfind("Private_Clean:", 0) == 0 || line.rfind("Private_Dirty:", 0) == 0)
-            total += std::atol(line.c_str() + line.find(':') + 1);
-    return double(total) / 1024;
+    long clean = 0, dirty = 0;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("Private_Clean:", 0) == 0) clean += std::atol(line.c_str() + line.find(':') + 1);
+        if (line.rfind("Private_Dirty:", 0) == 0) dirty += std::atol(line.c_str() + line.find(':') + 1);
+    }
+    return {double(clean + dirty) / 1024, double(dirty) / 1024};
 }
 
 void memoryCounters(benchmark::State& state) {
     const auto [rss, hwm] = busiest::residentMB();
     state.counters["rss_MB"] = rss;
     state.counters["peak_rss_MB"] = hwm;
-    state.counters["private_MB"] = privateMB();
+    const Private p = privateMB();
+    state.counters["private_MB"] = p.all;
+    state.counters["private_dirty_MB"] = p.dirty;
 }
 
 // The engine as the program makes it (the system clock, the desktop audio)
