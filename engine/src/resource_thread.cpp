@@ -6,15 +6,27 @@
 #include "engine/director.hpp"
 #include "engine/engine.hpp"
 #include "engine/log.hpp"
+#include "engine/sprite.hpp"
 
 namespace eng {
 
 ResourceThreadHelper::ResourceThreadHelper() {
-    // Images: the worker reads the file so the disk work is done off the loop;
-    // the texture itself is made by the cache on the main loop.
+    // Images: the worker reads the file, and decodes it where the drawing
+    // backend can take a picture decoded off the loop; the texture itself is
+    // made by the cache on the main loop, with that picture.
     registerType(
-        kTexture, [](const std::optional<std::vector<unsigned char>>&) { return std::any(); },
-        [](const std::string& name, std::any) { return std::any(director().getTextureCache().addImage(name)); });
+        kTexture,
+        [](const std::optional<std::vector<unsigned char>>& bytes) -> std::any {
+            PictureDecoder decode = pictureDecoder();
+            if (!bytes || !decode) return {};
+            return decode(*bytes);
+        },
+        [](const std::string& name, std::any fromWorker) {
+            TexturePtr tex = director().getTextureCache().addImage(name);
+            auto* decoded = std::any_cast<std::shared_ptr<TextureBackend>>(&fromWorker);
+            if (tex && decoded && *decoded && !tex->backendData && !tex->isPlaceholder()) tex->backendData = *decoded;
+            return std::any(tex);
+        });
     worker_ = std::thread([this] { run(); });
 }
 

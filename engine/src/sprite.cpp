@@ -1,5 +1,6 @@
 #include "engine/sprite.hpp"
 
+#include <atomic>
 #include <fstream>
 
 #include "engine/engine.hpp"
@@ -34,7 +35,12 @@ bool imageSize(const std::vector<unsigned char>& b, int& w, int& h) {
     return false;
 }
 
+std::atomic<PictureDecoder> decoder{nullptr};
+
 }  // namespace
+
+void setPictureDecoder(PictureDecoder d) { decoder.store(d); }
+PictureDecoder pictureDecoder() { return decoder.load(); }
 
 TexturePtr TextureCache::addImage(const std::string& path) {
     auto it = cache_.find(path);

@@ -16,6 +16,7 @@
 #include "EngineFixture.hpp"
 #include "engine/armature.hpp"
 #include "engine/log.hpp"
+#include "engine/resource_thread.hpp"
 
 namespace fs = std::filesystem;
 using eng::BlendFunc;
@@ -706,56 +707,281 @@ INSTANTIATE_TEST_SUITE_P(Renderers, SdlDesktopRenderer, ::testing::Values("sdl")
 INSTANTIATE_TEST_SUITE_P(Renderers, SoftDesktopRenderer, ::testing::Values("soft"),
                          [](const auto& info) { return info.param; });
 
-// A busy frame of every kind of draw, on the rasteriser with one thread and
-// with several: the bands each thread takes must not show.
-TEST(SoftRenderer, ThreadsDoNotChangeThePicture) {
-    TempDir dir;
+namespace {
+
+// A picture with every alpha and a spread of colours, for busy frames.
+eng::TexturePtr noisePicture(const fs::path& dir, const std::string& name, int salt = 0) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 37, 23, 32, SDL_PIXELFORMAT_ARGB8888);
     for (int y = 0; y < 23; ++y)
         for (int x = 0; x < 37; ++x)
             static_cast<Uint32*>(s->pixels)[y * (s->pitch / 4) + x] =
-                (Uint32((x * 7) & 255) << 24) | (Uint32(x * 6) << 16) | (Uint32(y * 11) << 8) | Uint32((x * y) & 255);
-    ASSERT_EQ(IMG_SavePNG(s, (dir.path() / "noise.png").string().c_str()), 0);
+                (Uint32((x * 7) & 255) << 24) | (Uint32(x * 6 + salt) << 16) | (Uint32(y * 11) << 8) |
+                Uint32((x * y + salt) & 255);
+    EXPECT_EQ(IMG_SavePNG(s, (dir / name).string().c_str()), 0);
     SDL_FreeSurface(s);
-    auto assets = [&](const std::string& n) -> std::optional<std::string> { return (dir.path() / n).string(); };
-    auto tex = std::make_shared<eng::Texture2D>("noise.png", 37, 23, false);
-    auto draw = [&](int threads) {
-        eng::desktop::SoftRenderer r(eng::Size(320, 200), assets, threads);
-        r.setOutputSize(517, 311);  // bars at the sides, bands that do not divide the height
-        r.frameStart(Color4B(10, 20, 30, 255));
-        const BlendFunc blends[] = {BlendFunc::alphaNonPremultiplied(), BlendFunc::additive(), BlendFunc::disable(),
-                                    BlendFunc{BlendFunc::DstColor, BlendFunc::Zero},
-                                    BlendFunc{BlendFunc::OneMinusDstColor, BlendFunc::One}};
-        for (int i = 0; i < 300; ++i) {
-            float a = float(i) * 0.37f, cx = float((i * 53) % 320), cy = float((i * 29) % 200), e = 10 + float(i % 40);
-            Vec2 u{std::cos(a) * e, std::sin(a) * e}, v{-std::sin(a) * e * 0.6f, std::cos(a) * e * 0.6f};
-            Quad q{{{cx - u.x - v.x, cy - u.y - v.y}, {cx + u.x - v.x, cy + u.y - v.y}, {cx + u.x + v.x, cy + u.y + v.y},
-                    {cx - u.x + v.x, cy - u.y + v.y}}};
-            if (i == 100) r.pushClipRect(Rect(40, 30, 200, 120));
-            if (i == 150) r.popClip();
-            if (i == 200) {
-                r.beginStencil(i % 2 == 0, 0.3f);
-                r.drawTexture(tex, {}, Quad{{{50, 20}, {250, 40}, {230, 180}, {30, 160}}}, Color4B(255, 255, 255, 255),
-                              BlendFunc::alphaNonPremultiplied(), false);
-                r.endStencilMask();
-            }
-            if (i == 260) r.endStencil();
-            r.drawTexture(tex, Rect(2, 1, 30, 20), q, Color4B(uint8_t(i), 255, uint8_t(255 - i % 200), uint8_t(40 + i % 216)),
-                          blends[i % 5], i % 17 == 0);
-            if (i % 25 == 0) r.drawPolygon({{cx, cy}, {cx + e, cy}, {cx + e / 2, cy + e}}, Color4B(200, 100, 0, 90), 1.5f,
-                                           Color4B(0, 0, 0, 200));
+    return std::make_shared<eng::Texture2D>(name, 37, 23, false);
+}
+
+// One thing about a busy frame that differs from the frame before it.
+struct Change {
+    const char* what;
+    int index = -1;  // the draw it touches
+    Vec2 move{};
+    Color4B tint{0, 0, 0, 0};
+    bool otherPicture = false, otherClip = false, invertStencil = false, otherClear = false;
+};
+
+// A busy frame of every kind of draw: textures in every blend mode, turned
+// and tinted, grey, clipped and stencilled, and shapes.
+void busyFrame(eng::desktop::SoftRenderer& r, const eng::TexturePtr& tex, const eng::TexturePtr& other,
+               const Change& ch = {}) {
+    r.frameStart(ch.otherClear ? Color4B(30, 20, 10, 255) : Color4B(10, 20, 30, 255));
+    const BlendFunc blends[] = {BlendFunc::alphaNonPremultiplied(), BlendFunc::additive(), BlendFunc::disable(),
+                                BlendFunc{BlendFunc::DstColor, BlendFunc::Zero},
+                                BlendFunc{BlendFunc::OneMinusDstColor, BlendFunc::One}};
+    for (int i = 0; i < 300; ++i) {
+        float a = float(i) * 0.37f, cx = float((i * 53) % 320), cy = float((i * 29) % 200), e = 10 + float(i % 40);
+        if (i == ch.index) {
+            cx += ch.move.x;
+            cy += ch.move.y;
         }
-        r.flush();
-        return std::vector<uint32_t>(r.pixels(), r.pixels() + size_t(r.width()) * size_t(r.height()));
+        Vec2 u{std::cos(a) * e, std::sin(a) * e}, v{-std::sin(a) * e * 0.6f, std::cos(a) * e * 0.6f};
+        if (i % 3 == 0) v = {0, e * 0.6f}, u = {e, 0};  // upright: rows read straight from the picture
+        Quad q{{{cx - u.x - v.x, cy - u.y - v.y}, {cx + u.x - v.x, cy + u.y - v.y}, {cx + u.x + v.x, cy + u.y + v.y},
+                {cx - u.x + v.x, cy - u.y + v.y}}};
+        if (i == 100) r.pushClipRect(ch.otherClip ? Rect(40, 30, 210, 120) : Rect(40, 30, 200, 120));
+        if (i == 150) r.popClip();
+        if (i == 200) {
+            r.beginStencil(ch.invertStencil, 0.3f);
+            r.drawTexture(tex, {}, Quad{{{50, 20}, {250, 40}, {230, 180}, {30, 160}}}, Color4B(255, 255, 255, 255),
+                          BlendFunc::alphaNonPremultiplied(), false);
+            r.endStencilMask();
+        }
+        if (i == 260) r.endStencil();
+        Color4B tint(uint8_t(i), 255, uint8_t(255 - i % 200), uint8_t(40 + i % 216));
+        if (i % 7 == 0) tint = Color4B(255, 255, 255, uint8_t(i % 2 ? 255 : 120));
+        if (i == ch.index && ch.tint.a) tint = ch.tint;
+        const auto& t = i == ch.index && ch.otherPicture ? other : tex;
+        r.drawTexture(t, Rect(2, 1, 30, 20), q, tint, blends[i % 5], i % 17 == 0);
+        if (i % 25 == 0)
+            r.drawPolygon({{cx, cy}, {cx + e, cy}, {cx + e / 2, cy + e}}, Color4B(200, 100, 0, 90), 1.5f,
+                          Color4B(0, 0, 0, 200));
+    }
+    r.flush();
+}
+
+std::vector<uint32_t> framePixels(const eng::desktop::SoftRenderer& r) {
+    std::vector<uint32_t> out;
+    for (int y = 0; y < r.height(); ++y) out.insert(out.end(), r.pixels() + size_t(y) * size_t(r.pitch()),
+                                                    r.pixels() + size_t(y) * size_t(r.pitch()) + size_t(r.width()));
+    return out;
+}
+
+size_t differing(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+    EXPECT_EQ(a.size(), b.size());
+    size_t n = 0;
+    for (size_t i = 0; i < std::min(a.size(), b.size()); ++i) n += a[i] != b[i];
+    return n;
+}
+
+struct BusyScene {
+    TempDir dir;
+    eng::TexturePtr tex = noisePicture(dir.path(), "noise.png"), other = noisePicture(dir.path(), "other.png", 90);
+    eng::desktop::AssetResolver assets = [this](const std::string& n) -> std::optional<std::string> {
+        return (dir.path() / n).string();
     };
-    const auto one = draw(1), several = draw(7);
-    ASSERT_EQ(one.size(), several.size());
-    size_t differ = 0;
-    for (size_t i = 0; i < one.size(); ++i) differ += one[i] != several[i];
-    EXPECT_EQ(differ, 0u);
+    // A renderer at an output with bars at the sides and bands that do not divide the height.
+    std::unique_ptr<eng::desktop::SoftRenderer> renderer(int threads) {
+        auto r = std::make_unique<eng::desktop::SoftRenderer>(eng::Size(320, 200), assets, threads);
+        r->setOutputSize(517, 311);
+        return r;
+    }
+    // The frame drawn whole by a renderer of its own.
+    std::vector<uint32_t> fresh(const Change& ch = {},
+                                const eng::desktop::blend::Kernels* k = nullptr, int threads = 3) {
+        auto r = renderer(threads);
+        if (k) r->setKernels(*k);
+        busyFrame(*r, tex, other, ch);
+        return framePixels(*r);
+    }
+};
+
+}  // namespace
+
+// On the rasteriser with one thread and with several: the bands each thread takes must not show.
+TEST(SoftRenderer, ThreadsDoNotChangeThePicture) {
+    BusyScene scene;
+    const auto one = scene.fresh({}, nullptr, 1), several = scene.fresh({}, nullptr, 7);
+    EXPECT_EQ(differing(one, several), 0u);
     size_t lit = 0;
     for (uint32_t p : one) lit += (p & 0xFFFFFF) != 0x0A141E && (p & 0xFFFFFF) != 0;
     EXPECT_GT(lit, one.size() / 4) << "the scene was drawn";
+}
+
+// The vector kernels against the per-pixel formulas: every op, tint and
+// gate, runs of every length up to a few vectors (the tails), texels and
+// frame pixels of every alpha; then a whole busy frame through each.
+TEST(SoftRenderer, VectorKernelsEqualThePerPixelFormulas) {
+    namespace blend = eng::desktop::blend;
+    std::vector<const blend::Kernels*> vector{&blend::baselineKernels(), &blend::kernels()};
+    if (auto* k = blend::avx2Kernels()) vector.push_back(k);
+    const blend::Kernels& scalar = blend::scalarKernels();
+    const uint32_t tints[] = {0xFFFFFFFFu, 0x80FFFFFFu, 0xC0FF8020u, 0x01FFFFFFu, 0xFF00FF7Fu};
+    uint32_t seed = 12345;
+    auto rnd = [&] { return seed = seed * 1664525u + 1013904223u; };
+    for (const blend::Kernels* k : vector) {
+        for (int op = 0; op < blend::kOps; ++op)
+            for (int t = 0; t < blend::kTints; ++t)
+                for (int gated = 0; gated < 2; ++gated)
+                    for (uint32_t tint : tints)
+                        for (int n = 0; n <= 35; n += (n < 17 ? 1 : 6)) {
+                            std::vector<uint32_t> src(size_t(n) + 1), dst(size_t(n) + 1);
+                            std::vector<uint8_t> gate(size_t(n) + 1);
+                            for (int i = 0; i < n; ++i) {
+                                src[size_t(i)] = rnd();
+                                // Every alpha, and the ends often.
+                                if (i % 4 == 1) src[size_t(i)] |= 0xFF000000u;
+                                if (i % 4 == 2) src[size_t(i)] &= 0x00FFFFFFu;
+                                dst[size_t(i)] = rnd() | 0xFF000000u;
+                                gate[size_t(i)] = uint8_t(rnd() >> 31);
+                            }
+                            src[size_t(n)] = dst[size_t(n)] = 0xDEADBEEFu;  // past the run: untouched
+                            auto want = dst, got = dst;
+                            scalar.run[op][t][gated](want.data(), src.data(), gated ? gate.data() : nullptr, n, tint);
+                            k->run[op][t][gated](got.data(), src.data(), gated ? gate.data() : nullptr, n, tint);
+                            ASSERT_EQ(got, want) << k->name << " op " << op << " tint " << t << " gated " << gated
+                                                 << " n " << n << " tint colour " << std::hex << tint;
+                        }
+    }
+    BusyScene scene;
+    const auto reference = scene.fresh({}, &scalar);
+    for (const blend::Kernels* k : vector) EXPECT_EQ(differing(scene.fresh({}, k), reference), 0u) << k->name;
+}
+
+// A band whose draws are those its pixels show is not drawn again: a still
+// frame draws nothing, and a frame after any change (kept from frame to
+// frame in the same pixels) equals the same frame drawn whole.
+TEST(SoftRenderer, OnlyBandsWhoseDrawsChangedAreDrawnAgain) {
+    BusyScene scene;
+    auto r = scene.renderer(4);
+    busyFrame(*r, scene.tex, scene.other);
+    const int bands = (r->height() + 7) / 8;
+    EXPECT_EQ(r->bandsDrawn(), bands) << "the first frame is drawn whole";
+    const auto first = framePixels(*r);
+    busyFrame(*r, scene.tex, scene.other);
+    EXPECT_EQ(r->bandsDrawn(), 0) << "a still frame draws nothing";
+    EXPECT_TRUE(r->changedRows().empty());
+    EXPECT_EQ(differing(framePixels(*r), first), 0u);
+
+    const Change changes[] = {
+        {"a sprite moved by a pixel", 37, {1, 0}},
+        {"a sprite moved a hair (less than a pixel)", 38, {0.01f, 0}},
+        {"a sprite's tint", 41, {}, Color4B(10, 200, 30, 255)},
+        {"a sprite's opacity", 42, {}, Color4B(uint8_t(42), 255, uint8_t(255 - 42), 17)},
+        {"another picture", 90, {}, {0, 0, 0, 0}, true},
+        {"a clip rectangle", -1, {}, {0, 0, 0, 0}, false, true},
+        {"a stencil turned inside out", -1, {}, {0, 0, 0, 0}, false, false, true},
+        {"the clear colour", -1, {}, {0, 0, 0, 0}, false, false, false, true},
+    };
+    for (const Change& ch : changes) {
+        SCOPED_TRACE(ch.what);
+        busyFrame(*r, scene.tex, scene.other, ch);
+        EXPECT_GT(r->bandsDrawn(), 0);
+        // A stencil's marks reach every band, the clear colour covers them all.
+        if (!ch.otherClear && !ch.invertStencil) EXPECT_LT(r->bandsDrawn(), bands);
+        EXPECT_EQ(differing(framePixels(*r), scene.fresh(ch)), 0u);
+        int rows = 0;
+        for (auto [y0, y1] : r->changedRows()) {
+            EXPECT_LT(y0, y1);
+            rows += y1 - y0;
+        }
+        EXPECT_LE(rows, r->bandsDrawn() * 8);
+        EXPECT_GT(rows, (r->bandsDrawn() - 1) * 8);
+        // And back: the bands the change touched are drawn as they were.
+        busyFrame(*r, scene.tex, scene.other);
+        EXPECT_EQ(differing(framePixels(*r), first), 0u);
+    }
+    // Pixels touched from outside (a window shown again) are all drawn again.
+    r->redrawAll();
+    busyFrame(*r, scene.tex, scene.other);
+    EXPECT_EQ(r->bandsDrawn(), bands);
+}
+// Pictures no frame draws any more give their pixels back: one only the
+// cache holds after two seconds undrawn, one a node still holds (a hidden
+// screen's) after half a minute; drawn again, each is read again and looks
+// the same. One drawn every frame stays.
+TEST(SoftRenderer, UndrawnPicturesAreReleasedAndReadAgainWhenDrawn) {
+    BusyScene scene;
+    eng::desktop::SoftRenderer r(eng::Size(64, 64), scene.assets, 2);
+    auto alone = noisePicture(scene.dir.path(), "alone.png"), hidden = noisePicture(scene.dir.path(), "hidden.png", 40),
+         shown = noisePicture(scene.dir.path(), "shown.png", 80);
+    const eng::TexturePtr heldByANode = hidden;
+    auto frame = [&](bool all) {
+        r.frameStart();
+        const Quad q{{{0, 0}, {64, 0}, {64, 64}, {0, 64}}};
+        if (all) {
+            r.drawTexture(alone, {}, q, Color4B(255, 255, 255, 255), BlendFunc::alphaNonPremultiplied(), false);
+            r.drawTexture(hidden, {}, q, Color4B(255, 255, 255, 255), BlendFunc::alphaNonPremultiplied(), false);
+        }
+        r.drawTexture(shown, {}, Quad{{{0, 0}, {8, 0}, {8, 8}, {0, 8}}}, Color4B(255, 255, 255, 255),
+                      BlendFunc::alphaNonPremultiplied(), false);
+        r.flush();
+    };
+    frame(true);
+    const auto first = framePixels(r);
+    ASSERT_NE(alone->backendData, nullptr);
+    int n = 0;
+    for (; n < int(eng::desktop::SoftRenderer::kAloneFrames) + 64; ++n) frame(false);
+    EXPECT_EQ(alone->backendData, nullptr);
+    EXPECT_NE(hidden->backendData, nullptr);
+    for (; n < int(eng::desktop::SoftRenderer::kUndrawnFrames) + 64; ++n) frame(false);
+    EXPECT_EQ(hidden->backendData, nullptr);
+    EXPECT_NE(shown->backendData, nullptr);
+    frame(true);
+    EXPECT_EQ(differing(framePixels(r), first), 0u);
+}
+
+// A picture asked for on a loader thread comes decoded while a renderer that
+// can take it lives: drawn, it reads no file (here the file is gone by then).
+TEST(SoftRenderer, PicturesQueuedOnTheLoaderThreadArriveDecoded) {
+    BusyScene scene;
+    eng::Engine::Options o;
+    o.clock = std::make_shared<eng::ManualClock>();
+    o.assetDirs = {scene.dir.path()};
+    eng::LogCapture logs;
+    eng::Engine engine(o);
+    noisePicture(scene.dir.path(), "early.png");
+    auto loaded = [&](eng::ResourceThreadHelper& loader) {
+        loader.addLoadingQueue(0, eng::ResourceThreadHelper::kTexture, "early.png");
+        EXPECT_TRUE(loader.waitIdle(std::chrono::seconds(10)));
+        auto l = loader.getLoadedQueue();
+        EXPECT_TRUE(l.has_value());
+        return l ? std::any_cast<eng::TexturePtr>(l->resource) : nullptr;
+    };
+    {
+        eng::ResourceThreadHelper loader;
+        auto tex = loaded(loader);
+        ASSERT_NE(tex, nullptr);
+        EXPECT_EQ(tex->backendData, nullptr) << "no renderer to decode for";
+    }
+    engine.director().getTextureCache().removeAllTextures();
+    auto decodes = scene.renderer(2);  // a renderer that takes decoded pictures
+    eng::ResourceThreadHelper loader;
+    auto tex = loaded(loader);
+    ASSERT_NE(tex, nullptr);
+    EXPECT_NE(tex->backendData, nullptr);
+    auto drawn = [&](const eng::TexturePtr& t) {
+        auto out = scene.renderer(2);
+        out->frameStart();
+        out->drawTexture(t, {}, Quad{{{0, 0}, {320, 0}, {320, 200}, {0, 200}}}, Color4B(255, 255, 255, 255),
+                         BlendFunc::alphaNonPremultiplied(), false);
+        out->flush();
+        return framePixels(*out);
+    };
+    const auto fromFile = drawn(std::make_shared<eng::Texture2D>("early.png", 37, 23, false));
+    fs::remove(scene.dir.path() / "early.png");
+    EXPECT_EQ(differing(drawn(tex), fromFile), 0u);
+    EXPECT_EQ(logs.count("placeholder"), 0u) << "the picture was not read at the draw";
 }
 
 // A resized window: the next frame takes the new size and letterboxes into it.

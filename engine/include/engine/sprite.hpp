@@ -1,6 +1,7 @@
 #pragma once
 // Textures (by asset path, through a cache), sprite frames cut from them, and
 // sprites that show a frame.
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -15,6 +16,13 @@ namespace eng {
 struct TextureBackend {
     virtual ~TextureBackend() = default;
 };
+
+// Turns a picture file's bytes into what the drawing backend keeps for it,
+// on any thread (null where it cannot); set by a backend that can do so
+// off the main loop, so pictures are decoded by the loader thread.
+using PictureDecoder = std::shared_ptr<TextureBackend> (*)(const std::vector<unsigned char>& bytes);
+void setPictureDecoder(PictureDecoder d);
+PictureDecoder pictureDecoder();
 
 class Texture2D {
 public:

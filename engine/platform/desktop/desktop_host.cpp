@@ -268,8 +268,13 @@ public:
         bool ok = renderer_->saveScreenshot(file);
         // Asked from inside a frame (the remote console answers there), the
         // frame draws itself afresh and presents.
-        if (inFrame_) startFrame();
-        else present();
+        // The picture drawn here is already in the window's surface, so the next present sends it whole.
+        if (inFrame_) {
+            presentAll_ = true;
+            startFrame();
+        } else {
+            present();
+        }
         if (ok) log(strfmt("screenshot written to %s", file.c_str()));
         return ok;
     }
@@ -328,6 +333,14 @@ private:
             SDL_RenderPresent(sdl_);
             return;
         }
+        if (targeted_ && !presentAll_) {
+            // Only the rows the frame changed go to the window; a still frame sends nothing.
+            rects_.clear();
+            for (auto [y0, y1] : soft_->changedRows()) rects_.push_back(SDL_Rect{0, y0, soft_->width(), y1 - y0});
+            if (!rects_.empty()) SDL_UpdateWindowSurfaceRects(window_, rects_.data(), int(rects_.size()));
+            return;
+        }
+        presentAll_ = false;
         if (!targeted_) {
             SDL_Surface* ws = SDL_GetWindowSurface(window_);
             if (!ws) return;
@@ -393,6 +406,14 @@ private:
                     engine_.director().end();
                     break;
                 case SDL_WINDOWEVENT:
+                    // The window's pixels were lost or shown anew: all of them drawn and sent again.
+                    if (soft_ && (ev.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                                  ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                                  ev.window.event == SDL_WINDOWEVENT_SHOWN ||
+                                  ev.window.event == SDL_WINDOWEVENT_RESTORED)) {
+                        soft_->redrawAll();
+                        presentAll_ = true;
+                    }
                     if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST || ev.window.event == SDL_WINDOWEVENT_HIDDEN ||
                         ev.window.event == SDL_WINDOWEVENT_MINIMIZED)
                         touch_.cancel();
@@ -427,6 +448,8 @@ private:
     SoftRenderer* soft_ = nullptr;
     bool targeted_ = false;
     bool inFrame_ = false;
+    bool presentAll_ = true;
+    std::vector<SDL_Rect> rects_;
     std::unique_ptr<DesktopRenderer> renderer_;
     MouseTouch touch_;
     bool closed_ = false;

@@ -2,21 +2,35 @@
 
 #include <SDL_image.h>
 #include <SDL_ttf.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <atomic>
 
 #include "engine/log.hpp"
+#include "soft_blend.hpp"
+#include "soft_pixel.hpp"
 #include "triangulate.hpp"
 
 namespace eng::desktop {
 
+namespace {
+std::atomic<uint64_t> pictureSerial{0};
+}
+
 // A picture's pixels, straight alpha, 0xAARRGGBB, rows top first. Plain
-// memory: any soft renderer may draw it, and it may outlive them all.
+// memory: any soft renderer may draw it, and it may outlive them all. Its
+// pixels never change; a picture read again is a new one (a new id).
 struct SoftRenderer::Picture : TextureBackend {
+    uint64_t id = ++pictureSerial;
+    uint64_t lastDrawn = 0;  // the frame that last drew it; 0 none yet
     std::vector<uint32_t> px;
     int w = 0, h = 0;
+    bool opaque = false;  // every texel's alpha 255
 };
 
 namespace {
@@ -25,17 +39,18 @@ constexpr int kBandRows = 8;
 using Mode = SoftRenderer::Mode;
 using Cmd = SoftRenderer::Cmd;
 
-__attribute__((always_inline)) inline uint32_t mul255(uint32_t x, uint32_t y) { return ((x * y + 128) * 257) >> 16; }
+using pixel::blendOver;
+using pixel::channel;
+using pixel::mul255;
+using pixel::pack;
 
-// dst = src * a + dst * (1 - a) on the three colour channels, exact to rounding.
-__attribute__((always_inline)) inline uint32_t blendOver(uint32_t d, uint32_t s, uint32_t a) {
-    const uint32_t ia = 255 - a;
-    uint32_t rb = (s & 0xFF00FFu) * a + (d & 0xFF00FFu) * ia + 0x800080u;
-    rb = ((rb + ((rb >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
-    uint32_t g = (s & 0xFF00u) * a + (d & 0xFF00u) * ia + 0x8000u;
-    g = ((g + ((g >> 8) & 0xFF00u)) >> 8) & 0xFF00u;
-    return 0xFF000000u | rb | g;
-}
+// A picture file's bytes decoded on any thread (the loader's); null when they
+// are no picture, so that drawing reads the file and reports it.
+std::shared_ptr<TextureBackend> decodeBytes(const std::vector<unsigned char>& bytes);
+
+std::atomic<int> liveRenderers{0};
+// Pictures decoded since the last look: their files' and surfaces' memory is free again by now.
+std::atomic<int> freshPictures{0};
 
 inline uint32_t argb(Color4B c) {
     return (uint32_t(c.a) << 24) | (uint32_t(c.r) << 16) | (uint32_t(c.g) << 8) | c.b;
@@ -59,13 +74,11 @@ std::shared_ptr<SoftRenderer::Picture> pictureOf(SDL_Surface* s) {
                         static_cast<const Uint8*>(conv->pixels) + y * conv->pitch, size_t(conv->w) * 4);
         SDL_UnlockSurface(conv);
         if (conv != s) SDL_FreeSurface(conv);
+        pic->opaque = std::all_of(pic->px.begin(), pic->px.end(), [](uint32_t p) { return p >= 0xFF000000u; });
     }
     SDL_FreeSurface(s);
     return pic;
 }
-
-inline uint32_t channel(uint32_t p, int shift) { return (p >> shift) & 255u; }
-inline uint32_t pack(uint32_t r, uint32_t g, uint32_t b) { return 0xFF000000u | (r << 16) | (g << 8) | b; }
 
 uint32_t factorOf(BlendFunc::Factor f, uint32_t sc, uint32_t sa, uint32_t dc) {
     switch (f) {
@@ -81,6 +94,14 @@ uint32_t factorOf(BlendFunc::Factor f, uint32_t sc, uint32_t sa, uint32_t dc) {
         case BlendFunc::OneMinusDstColor: return 255 - dc;
     }
     return 255;
+}
+
+std::shared_ptr<TextureBackend> decodeBytes(const std::vector<unsigned char>& bytes) {
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+    if (!rw) return nullptr;
+    SDL_Surface* s = IMG_Load_RW(rw, 1);
+    ++freshPictures;
+    return s ? pictureOf(s) : nullptr;
 }
 
 }  // namespace
@@ -130,10 +151,7 @@ __attribute__((always_inline)) inline uint32_t combine(uint32_t d, uint32_t s, u
         if (a == 255) return s | 0xFF000000u;
         return blendOver(d, s, a);
     } else if constexpr (M == Mode::Add) {
-        uint32_t r = std::min(255u, channel(d, 16) + mul255(channel(s, 16), a));
-        uint32_t g = std::min(255u, channel(d, 8) + mul255(channel(s, 8), a));
-        uint32_t b = std::min(255u, channel(d, 0) + mul255(channel(s, 0), a));
-        return pack(r, g, b);
+        return pixel::addOver(d, s, a);
     } else if constexpr (M == Mode::Copy) {
         return s | 0xFF000000u;
     } else if constexpr (M == Mode::Mod) {
@@ -169,14 +187,17 @@ __attribute__((always_inline)) inline void shade(uint32_t& d, uint32_t s, const 
     d = combine<M>(d, s, a, c);
 }
 
-using SpanFn = void (*)(const Cmd&, uint32_t*, const uint8_t*, int, int, float);
+using SpanFn = void (*)(const Cmd&, uint32_t*, const uint8_t*, int, int, float, const blend::Kernels&);
 
 // Texel coordinates in 32.32 fixed point: stepping a span adds, and the error
 // over a whole row stays far below a texel.
 inline int64_t fixed(float v) { return int64_t(double(v) * 4294967296.0); }
 
-template <Mode M, int T, bool G, bool S>
-void texSpan(const Cmd& c, uint32_t* row, const uint8_t* gate, int xs, int xe, float yc) {
+// Walks a span's texels: `run(x, texels, n)` for consecutive pieces of the
+// span. Texels come straight from the picture where one picture row is
+// read one texel a pixel, else through a small buffer.
+template <class Run>
+__attribute__((always_inline)) inline void texels(const Cmd& c, int xs, int xe, float yc, Run run) {
     const uint32_t* px = c.pic->px.data();
     const size_t pw = size_t(c.pic->w);
     const float xc = float(xs) + 0.5f;
@@ -190,6 +211,8 @@ void texSpan(const Cmd& c, uint32_t* row, const uint8_t* gate, int xs, int xe, f
         const int64_t e = (v + dv * int64_t(xe - 1 - xs)) >> 32;
         return e >= int64_t(lo) && e <= int64_t(hi);
     };
+    constexpr int kChunk = 64;
+    uint32_t buf[kChunk];
     // A span whose ends sample inside the picture samples inside all along.
     if (inside(ub, c.fx0, c.fx1) && inside(ue, c.fx0, c.fx1) && inside(vb, c.fy0, c.fy1) &&
         inside(ve, c.fy0, c.fy1)) {
@@ -200,48 +223,86 @@ void texSpan(const Cmd& c, uint32_t* row, const uint8_t* gate, int xs, int xe, f
         if (steps(U, dU, c.fx0, c.fx1) && steps(V, dV, c.fy0, c.fy1)) {
             if (c.vx == 0) {
                 const uint32_t* trow = px + size_t(vb) * pw;
-                for (int x = xs; x < xe; ++x, U += dU) {
-                    if constexpr (S)
-                        if (!gate[x]) continue;
-                    shade<M, T, G>(row[x], trow[size_t(U >> 32)], c);
+                if (dU == int64_t(1) << 32) {
+                    run(xs, trow + size_t(U >> 32), xe - xs);
+                    return;
+                }
+                for (int x = xs; x < xe; x += kChunk) {
+                    const int n = std::min(kChunk, xe - x);
+                    for (int k = 0; k < n; ++k, U += dU) buf[k] = trow[size_t(U >> 32)];
+                    run(x, buf, n);
                 }
                 return;
             }
-            for (int x = xs; x < xe; ++x, U += dU, V += dV) {
-                if constexpr (S)
-                    if (!gate[x]) continue;
-                shade<M, T, G>(row[x], px[size_t(V >> 32) * pw + size_t(U >> 32)], c);
+            for (int x = xs; x < xe; x += kChunk) {
+                const int n = std::min(kChunk, xe - x);
+                for (int k = 0; k < n; ++k, U += dU, V += dV) buf[k] = px[size_t(V >> 32) * pw + size_t(U >> 32)];
+                run(x, buf, n);
             }
             return;
         }
     }
-    for (int x = xs; x < xe; ++x) {
-        if constexpr (S)
-            if (!gate[x]) continue;
-        const float i = float(x - xs);
-        const int iu = int(std::clamp(ub + c.ux * i, c.fx0, c.fx1));
-        const int iv = int(std::clamp(vb + c.vx * i, c.fy0, c.fy1));
-        shade<M, T, G>(row[x], px[size_t(iv) * pw + size_t(iu)], c);
+    for (int x = xs; x < xe; x += kChunk) {
+        const int n = std::min(kChunk, xe - x);
+        for (int k = 0; k < n; ++k) {
+            const float i = float(x + k - xs);
+            const int iu = int(std::clamp(ub + c.ux * i, c.fx0, c.fx1));
+            const int iv = int(std::clamp(vb + c.vx * i, c.fy0, c.fy1));
+            buf[k] = px[size_t(iv) * pw + size_t(iu)];
+        }
+        run(x, buf, n);
     }
 }
 
+// The blend modes without a vector kernel, one texel at a time.
+template <Mode M, int T, bool G, bool S>
+void texSpan(const Cmd& c, uint32_t* row, const uint8_t* gate, int xs, int xe, float yc, const blend::Kernels&) {
+    texels(c, xs, xe, yc, [&](int x0, const uint32_t* t, int n) {
+        for (int k = 0; k < n; ++k) {
+            if constexpr (S)
+                if (!gate[x0 + k]) continue;
+            shade<M, T, G>(row[x0 + k], t[k], c);
+        }
+    });
+}
+
+// Over, copy and add through the vector kernels; an opaque picture copied
+// one texel a pixel is a plain copy.
+template <int Op, int T, bool S>
+void vecTexSpan(const Cmd& c, uint32_t* row, const uint8_t* gate, int xs, int xe, float yc,
+                const blend::Kernels& k) {
+    const blend::RunFn fn = k.run[Op][T][S];
+    texels(c, xs, xe, yc, [&](int x0, const uint32_t* t, int n) {
+        if (Op == blend::Copy && T == 0 && !S && (c.pic->opaque || c.pic->w == 0)) {
+            std::memcpy(row + x0, t, size_t(n) * 4);
+            return;
+        }
+        fn(row + x0, t, S ? gate + x0 : nullptr, n, c.color);
+    });
+}
+
 template <Mode M, bool S>
-void solidSpan(const Cmd& c, uint32_t* row, const uint8_t* gate, int xs, int xe, float) {
+void solidSpan(const Cmd& c, uint32_t* row, const uint8_t* gate, int xs, int xe, float, const blend::Kernels& k) {
     const uint32_t s = c.color, a = s >> 24;
     if (!S && (M == Mode::Copy || a == 255)) {
         std::fill(row + xs, row + xe, s | 0xFF000000u);
         return;
     }
     if (a == 0 && M == Mode::Blend) return;
-    for (int x = xs; x < xe; ++x) {
-        if constexpr (S)
-            if (!gate[x]) continue;
-        row[x] = combine<M>(row[x], s, a, c);
-    }
+    constexpr int kChunk = 64;
+    uint32_t src[kChunk];
+    std::fill(src, src + kChunk, s);
+    const blend::RunFn fn = k.run[M == Mode::Copy ? blend::Copy : blend::Over][0][S];
+    for (int x = xs; x < xe; x += kChunk) fn(row + x, src, S ? gate + x : nullptr, std::min(kChunk, xe - x), s);
 }
 
 template <Mode M, int T, bool G>
 constexpr SpanFn texFor(bool stencil) {
+    if constexpr (M == Mode::Blend || M == Mode::Copy || M == Mode::Add) {
+        constexpr int op = M == Mode::Blend ? blend::Over : M == Mode::Copy ? blend::Copy : blend::Add;
+        constexpr int t = G ? 3 : T;
+        return stencil ? &vecTexSpan<op, t, true> : &vecTexSpan<op, t, false>;
+    }
     return stencil ? &texSpan<M, T, G, true> : &texSpan<M, T, G, false>;
 }
 
@@ -273,6 +334,41 @@ SpanFn spanFor(const Cmd& c, bool stencil) {
     return texByTint<Mode::Blend>(c.tint, c.grey, stencil);
 }
 
+// A draw's fingerprint: everything that decides the pixels it gives.
+struct Hasher {
+    uint64_t h = 0x9E3779B97F4A7C15ull;
+    void add(uint64_t v) {
+        h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+        h *= 0xFF51AFD7ED558CCDull;
+    }
+    void add(float f) {
+        uint32_t u;
+        std::memcpy(&u, &f, 4);
+        add(uint64_t(u));
+    }
+};
+
+uint64_t fingerprint(const Cmd& c) {
+    Hasher k;
+    k.add(uint64_t(c.op) | uint64_t(c.mode) << 8 | uint64_t(c.textured) << 16 | uint64_t(c.grey) << 17 |
+          uint64_t(c.maskAll) << 18 | uint64_t(c.inverted) << 19 | uint64_t(c.tint) << 20 |
+          uint64_t(c.custom.src) << 24 | uint64_t(c.custom.dst) << 32 | uint64_t(uint32_t(c.limit)) << 40);
+    if (c.op != Cmd::Draw) return k.h;
+    k.add(uint64_t(uint32_t(c.x0)) | uint64_t(uint32_t(c.x1)) << 32);
+    k.add(uint64_t(uint32_t(c.y0)) | uint64_t(uint32_t(c.y1)) << 32);
+    k.add(uint64_t(c.color) | uint64_t(c.n) << 32);
+    for (int i = 0; i < c.n; ++i) {
+        k.add(c.A[i]);
+        k.add(c.B[i]);
+        k.add(c.C[i]);
+    }
+    if (c.textured) {
+        for (float f : {c.u0, c.ux, c.uy, c.v0, c.vx, c.vy, c.fx0, c.fy0, c.fx1, c.fy1}) k.add(f);
+        k.add(c.pic->id);
+    }
+    return k.h;
+}
+
 // A stencil's mask: where the draw covers (and the stencils around it pass).
 void maskSpan(const Cmd& c, uint8_t* mask, const uint8_t* gate, int xs, int xe, float yc, bool maskAll, int limit) {
     const bool test = c.textured && !maskAll;
@@ -295,6 +391,9 @@ void maskSpan(const Cmd& c, uint8_t* mask, const uint8_t* gate, int xs, int xe, 
 struct SoftRenderer::Band {
     int y0 = 0, y1 = 0;
     std::vector<uint32_t> cmds;
+    // The fingerprint of every draw given to the band since the frame
+    // started, and of those its pixels show: equal, it needs no drawing.
+    uint64_t hash = 0, shown = 0;
     struct Level {
         std::vector<uint8_t> buf;  // mask, then (content phase) where content shows
         bool content = false, inverted = false, maskAll = false;
@@ -323,11 +422,22 @@ SoftRenderer::Mode SoftRenderer::modeFor(BlendFunc b) {
 }
 
 SoftRenderer::SoftRenderer(Size design, AssetResolver assets, int threads)
-    : design_(design), assets_(assets), fonts_(assets) {
+    : design_(design), assets_(assets), fonts_(assets), kernels_(&blend::kernels()) {
     if (TTF_Init() != 0) log(strfmt("desktop: text drawing unavailable: %s", TTF_GetError()));
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     if (threads <= 0) threads = int(std::clamp(std::thread::hardware_concurrency(), 1u, 16u));
     for (int i = 1; i < threads; ++i) workers_.emplace_back([this] { workerLoop(); });
+#ifdef __GLIBC__
+    // Pictures (and the surfaces and files they are read from) are large and
+    // come and go: each in a mapping of its own, so one freed goes back to the
+    // system at once instead of leaving a hole in the heap that counts as
+    // resident. Fixed, the threshold no longer climbs to the size of the
+    // last large block freed.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
+    // Pictures may now be decoded by the loader thread, ready for these frames.
+    ++liveRenderers;
+    setPictureDecoder(&decodeBytes);
     setOutputSize(int(design.width), int(design.height));
     frameStart();
 }
@@ -339,6 +449,7 @@ SoftRenderer::~SoftRenderer() {
     }
     wake_.notify_all();
     for (auto& t : workers_) t.join();
+    if (--liveRenderers == 0 && pictureDecoder() == &decodeBytes) setPictureDecoder(nullptr);
     texts_.clear();
     fonts_.clear();
     TTF_Quit();
@@ -393,7 +504,16 @@ void SoftRenderer::frameStart(Color4B clear) {
             bands_.push_back(std::move(b));
         }
     }
-    for (auto& b : bands_) b->reset();
+    // Pixels that are not the ones drawn last time are all drawn again.
+    if (resized || fb_ != shownFb_ || fbPitch_ != shownPitch_ || kernels_ != shownKernels_) redrawAll_ = true;
+    shownFb_ = fb_;
+    shownPitch_ = fbPitch_;
+    shownKernels_ = kernels_;
+    for (auto& b : bands_) {
+        b->reset();
+        b->hash = 0x2545F4914F6CDD1Dull;
+    }
+    changed_.clear();
     lb_ = Letterbox::fit(design_, outW_, outH_);
     int x, y, w, h;
     lb_.viewport(x, y, w, h);
@@ -414,6 +534,32 @@ void SoftRenderer::frameStart(Color4B clear) {
     area.color = argb(clear) | 0xFF000000u;
     cmds_.push_back(area);
     evictTexts();
+    if (frameNo_ % 64 == 0) releasePictures();
+}
+
+void SoftRenderer::releasePictures() {
+    bool freed = false;
+    for (size_t i = 0; i < held_.size();) {
+        TexturePtr t = held_[i].lock();
+        auto* p = t ? dynamic_cast<Picture*>(t->backendData.get()) : nullptr;
+        // Held by the cache alone (and here) no node can draw it without asking for it again.
+        const bool alone = t.use_count() <= 2;
+        const int64_t idle = int64_t(frameNo_) - int64_t(p ? p->lastDrawn : 0);  // another renderer's frame: not idle
+        if (p && idle <= int64_t(alone ? kAloneFrames : kUndrawnFrames)) {
+            ++i;
+            continue;
+        }
+        if (p) {
+            t->backendData.reset();  // read again if it is drawn again
+            freed = true;
+        }
+        held_[i] = std::move(held_.back());
+        held_.pop_back();
+    }
+#ifdef __GLIBC__
+    // The pixels, and what reading pictures took in passing, back to the system.
+    if (freed || freshPictures.exchange(0) > 0) malloc_trim(0);
+#endif
 }
 
 void SoftRenderer::beginFrame(Color4B clear) {
@@ -429,18 +575,36 @@ void SoftRenderer::record(Cmd&& c) {
 void SoftRenderer::flush() {
     if (cmds_.empty()) return;
     for (auto& b : bands_) b->cmds.clear();
+    auto give = [](Band& b, uint32_t i, uint64_t h) {
+        b.cmds.push_back(i);
+        b.hash = (b.hash ^ h) * 0x100000001B3ull + (b.hash >> 29);
+    };
     for (size_t i = 0; i < cmds_.size(); ++i) {
         const Cmd& c = cmds_[i];
         if (c.op != Cmd::Draw) {
-            for (auto& b : bands_) b->cmds.push_back(uint32_t(i));
+            const uint64_t h = fingerprint(c);
+            for (auto& b : bands_) give(*b, uint32_t(i), h);
             continue;
         }
         if (c.y1 <= c.y0 || c.x1 <= c.x0) continue;
+        const uint64_t h = fingerprint(c);
         const int first = c.y0 / kBandRows, last = std::min(int(bands_.size()) - 1, (c.y1 - 1) / kBandRows);
-        for (int k = first; k <= last; ++k) bands_[size_t(k)]->cmds.push_back(uint32_t(i));
+        for (int k = first; k <= last; ++k) give(*bands_[size_t(k)], uint32_t(i), h);
     }
+    // Only the bands whose draws differ from those their pixels show.
+    todo_.clear();
+    for (auto& b : bands_) {
+        if (!redrawAll_ && b->hash == b->shown) continue;
+        todo_.push_back(b.get());
+        b->shown = b->hash;
+        if (!changed_.empty() && changed_.back().second == b->y0) changed_.back().second = b->y1;
+        else changed_.emplace_back(b->y0, b->y1);
+    }
+    redrawAll_ = false;
+    bandsDrawn_ = int(todo_.size());
     nextBand_.store(0);
-    if (!workers_.empty()) {
+    const bool help = !workers_.empty() && todo_.size() > 1;
+    if (help) {
         {
             std::lock_guard<std::mutex> l(mu_);
             ++job_;
@@ -448,8 +612,8 @@ void SoftRenderer::flush() {
         }
         wake_.notify_all();
     }
-    for (int i; (i = nextBand_.fetch_add(1)) < int(bands_.size());) rasterBand(*bands_[size_t(i)]);
-    if (!workers_.empty()) {
+    for (int i; (i = nextBand_.fetch_add(1)) < int(todo_.size());) rasterBand(*todo_[size_t(i)]);
+    if (help) {
         std::unique_lock<std::mutex> l(mu_);
         doneCv_.wait(l, [this] { return busy_ == 0; });
     }
@@ -466,7 +630,7 @@ void SoftRenderer::workerLoop() {
             if (quit_) return;
             seen = job_;
         }
-        for (int i; (i = nextBand_.fetch_add(1)) < int(bands_.size());) rasterBand(*bands_[size_t(i)]);
+        for (int i; (i = nextBand_.fetch_add(1)) < int(todo_.size());) rasterBand(*todo_[size_t(i)]);
         std::lock_guard<std::mutex> l(mu_);
         if (--busy_ == 0) doneCv_.notify_one();
     }
@@ -526,7 +690,7 @@ void SoftRenderer::rasterBand(Band& b) {
             int xs, xe;
             const float yc = float(y) + 0.5f;
             if (!spanOf(c, yc, xs, xe)) continue;
-            fn(c, fb_ + size_t(y) * fbPitch_, top ? b.levelRow(b.depth - 1, y, W) : nullptr, xs, xe, yc);
+            fn(c, fb_ + size_t(y) * fbPitch_, top ? b.levelRow(b.depth - 1, y, W) : nullptr, xs, xe, yc, *kernels_);
         }
     }
 }
@@ -610,6 +774,7 @@ void SoftRenderer::drawLine(Vec2 a, Vec2 b, Color4B color, float width) {
 SoftRenderer::Picture* SoftRenderer::picture(const TexturePtr& tex) {
     if (auto* p = dynamic_cast<Picture*>(tex->backendData.get())) return p;
     std::shared_ptr<Picture> pic = pictureOf(texturePicture(*tex, assets_, fonts_));
+    ++freshPictures;
     if (!pic) pic = std::make_shared<Picture>();  // out of memory: draws nothing
     tex->backendData = pic;
     return pic.get();
@@ -629,6 +794,8 @@ void SoftRenderer::texturedQuad(const Picture* pic, const Vec2 px[4], const Vec2
     c.tint = grey ? 0 : !white ? 2 : tint.a != 255 ? 1 : 0;
     c.color = argb(tint);
     if (c.tint >= 1 && tint.a == 0 && (mode == Mode::Blend || mode == Mode::Add) && !maskPhase()) return;
+    // Over an opaque picture at full opacity nothing shows through: a copy.
+    if (mode == Mode::Blend && pic->opaque && tint.a == 255) c.mode = Mode::Copy;
     // Pixel -> texel is affine: from the bottom-left corner along the two sides.
     const Vec2 e1 = px[1] - px[0], e2 = px[3] - px[0];
     const float det = e1.x * e2.y - e1.y * e2.x;
@@ -666,8 +833,10 @@ void SoftRenderer::drawTexture(const TexturePtr& tex, const Rect& src, const Qua
     const bool mask = maskPhase();
     Vec2 px[4];
     for (int i = 0; i < 4; ++i) px[i] = lb_.toPixel(dst.corners[i]);
-    const Picture* pic = picture(tex);
+    Picture* pic = picture(tex);
     keep_.push_back(std::static_pointer_cast<const Picture>(tex->backendData));
+    if (pic->lastDrawn == 0) held_.push_back(tex);
+    pic->lastDrawn = frameNo_;
     const float tw = tex->width() > 0 ? float(tex->width()) : 1, th = tex->height() > 0 ? float(tex->height()) : 1;
     Rect r = src;
     if (r.size.width == 0 && r.size.height == 0) r = Rect(0, 0, tw, th);

@@ -13,9 +13,11 @@
 #include <string>
 #include <thread>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "draw_common.hpp"
+#include "soft_blend.hpp"
 
 namespace eng::desktop {
 
@@ -63,6 +65,18 @@ public:
     int width() const { return outW_; }
     int height() const { return outH_; }
     int threads() const { return int(workers_.size()) + 1; }
+    // The rows [first, end) whose pixels the flushes of this frame changed,
+    // top first; a band whose draws are those it showed is not drawn again.
+    const std::vector<std::pair<int, int>>& changedRows() const { return changed_; }
+    // Bands the last flush drew (kBandRows rows each).
+    int bandsDrawn() const { return bandsDrawn_; }
+    // The next frame drawn whole (its pixels were touched from outside).
+    void redrawAll() { redrawAll_ = true; }
+    // The blend kernels the frames go through (the machine's best by default).
+    void setKernels(const blend::Kernels& k) { kernels_ = &k; }
+    const blend::Kernels& kernels() const { return *kernels_; }
+
+    static constexpr uint64_t kAloneFrames = 120, kUndrawnFrames = 1800;
 
     enum class Mode : uint8_t { Blend, Add, Copy, Mod, Mul, Custom };
     static Mode modeFor(BlendFunc b);
@@ -88,6 +102,8 @@ private:
     void rasterBand(Band& b);
     void workerLoop();
     void evictTexts();
+    // Drops the pixels of pictures no frame has drawn for a while.
+    void releasePictures();
 
     Letterbox lb_;
     Size design_;
@@ -108,6 +124,10 @@ private:
     std::vector<bool> stencilPhases_;  // per open stencil: content phase?
     bool drawn_ = false;
     std::unordered_map<std::string, TextEntry> texts_;
+    // Textures whose pictures this renderer drew. A picture that only the
+    // cache still names goes after two seconds undrawn, any other after
+    // half a minute (a hidden screen's); drawn again, it is read again.
+    std::vector<std::weak_ptr<Texture2D>> held_;
     std::unordered_map<std::string, bool> loggedTexts_;
 
     std::vector<std::unique_ptr<Band>> bands_;
@@ -118,6 +138,15 @@ private:
     int busy_ = 0;
     bool quit_ = false;
     std::atomic<int> nextBand_{0};
+    const blend::Kernels* kernels_;
+    // What the output's pixels show, and which bands the last flush drew.
+    std::vector<Band*> todo_;
+    bool redrawAll_ = true;
+    const uint32_t* shownFb_ = nullptr;
+    size_t shownPitch_ = 0;
+    const blend::Kernels* shownKernels_ = nullptr;
+    std::vector<std::pair<int, int>> changed_;
+    int bandsDrawn_ = 0;
 };
 
 }  // namespace eng::desktop

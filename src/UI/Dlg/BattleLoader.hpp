@@ -4,12 +4,18 @@
 // last has been reported the battle is entered (BattleEntry) and the HUD
 // "CGame" shown, once per load. An export that fails to load counts as
 // loaded, with a debug line, so the battle always starts; exports loaded by
-// an earlier battle are reported at the next frame.
+// an earlier battle are reported at the next frame. Where the window's
+// renderer decodes pictures off the main loop, the pictures the battle shows
+// first (its backdrop, the exports' sheets, the guns taken) are then read and
+// decoded on a loader thread of their own before the battle is entered, so
+// that its first frames read no file.
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/Singleton.hpp"
 #include "engine/armature.hpp"
+#include "engine/resource_thread.hpp"
 
 class BattleLoader : public Singleton<BattleLoader> {
 public:
@@ -27,7 +33,11 @@ public:
 
 private:
     void arrived(unsigned load, const eng::ArmatureCache::Progress& p);
+    void readPictures();
+    void picturesArrived();
     void enterBattle();
+    std::unique_ptr<eng::ResourceThreadHelper> pictures_;
+    int poller_ = -1;
     bool loading_ = false;
     unsigned load_ = 0;
     int kind_ = 0;
