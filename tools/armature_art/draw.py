@@ -125,7 +125,7 @@ class Canvas:
         layer = Image.composite(hi_l, layer, hi.point(lambda v: int(v * light)))
         if rim > 0:
             k = max(3, int(round(rim * SS)) * 2 + 1)
-            inner = m.filter(ImageFilter.MinFilter(k))
+            inner = rank_filter(m, k, ImageChops.darker)
             edge = ImageChops.subtract(m, inner)
             rc = rim_colour if rim_colour is not None else shade(colour, 0.3)
             layer = Image.composite(Image.new("RGBA", size, tuple(rc[:3]) + (255,)), layer, edge)
@@ -154,6 +154,28 @@ class Canvas:
     def finish(self):
         """The image at one pixel per unit."""
         return self.img.resize((self.w // SS, self.h // SS), Image.BOX)
+
+
+def rank_filter(m, k, pick):
+    """ImageFilter.MinFilter(k) (pick ImageChops.darker) or MaxFilter(k)
+    (ImageChops.lighter), the same bytes: a k x k square's extreme is the
+    extreme of its rows' extremes, and the image's edge pixels repeated
+    outside give what the square's part inside the image gives. Two sweeps of
+    k - 1 shifted copies instead of a sort of k * k pixels each."""
+    r = k // 2
+    w, h = m.size
+    outside = 255 if pick is ImageChops.darker else 0
+
+    def sweep(src, horizontal):
+        out = src
+        for s in range(1, r + 1):
+            for d in (s, -s):
+                shifted = Image.new("L", (w, h), outside)
+                shifted.paste(src, (d, 0) if horizontal else (0, d))
+                out = pick(out, shifted)
+        return out
+
+    return sweep(sweep(m, True), False)
 
 
 def unpinch(mask, w, h):
