@@ -59,7 +59,7 @@ struct Pack {
 Pack pack(int row) {
     const ShopEquipConfig* r = data_shopEquipConfigs().find(row);
     if (!r) {
-        eng::log("CGame: shop row " + std::to_string(row) + " is missing; nothing can be bought");
+        eng::notice("CGame: shop row " + std::to_string(row) + " is missing; nothing can be bought");
         return {};
     }
     return {r->buy.amount, r->itemValue1.empty() ? 0 : r->itemValue1.front()};
@@ -220,7 +220,7 @@ void DlgGame::show() {
     kit = int(u.getkit());
     Grenade = int(u.getGrenade());
     const ArmorConfig* armour = data_armorConfigs().find(int(u.getArmorlevel()));
-    if (!armour) eng::log("CGame: no armour record for level " + std::to_string(u.getArmorlevel()) + "; no armour bar");
+    if (!armour) eng::notice("CGame: no armour record for level " + std::to_string(u.getArmorlevel()) + "; no armour bar");
     L2Up = armour ? armour->armorValue : 0;
     int use = int(u.getUse());
     Bullets = at(u.getbulletNum(), use);
@@ -344,7 +344,7 @@ int DlgGame::getNowBulletPack(int gun) const {
     const GunConfig* g = findGun(gun);
     const GunLevelRow* row = g ? g->levelRow(at(user().getLock(), gun)) : nullptr;
     if (!row) {
-        eng::log("CGame: gun " + std::to_string(gun) + " has no stat row at its saved level; its magazine holds nothing");
+        eng::notice("CGame: gun " + std::to_string(gun) + " has no stat row at its saved level; its magazine holds nothing");
         return 0;
     }
     return row->bulletPack;
@@ -431,7 +431,7 @@ void DlgGame::FunButtle06() {
     eng::log("购买子弹");
     const GunConfig* g = findGun(int(user().getUse()));
     if (!g) {
-        eng::log("CGame: the gun in use has no record; no ammunition is sold");
+        eng::notice("CGame: the gun in use has no record; no ammunition is sold");
         return;
     }
     const int price = g->bulletPackDollar;
