@@ -4,11 +4,10 @@
 # It runs with Debian's Python, which has python3-pil.
 find_program(ART_PYTHON3 python3 PATHS /usr/bin NO_DEFAULT_PATH)
 if(ART_PYTHON3)
-  # It paints on every core; ctest starts it early (COST) so the rest of the
-  # run overlaps it.
+  # It paints on every core.
   add_test(NAME armature_art_reproduce
     COMMAND ${ART_PYTHON3} ${CMAKE_SOURCE_DIR}/tools/gen_armature_art.py --check)
-  set_tests_properties(armature_art_reproduce PROPERTIES TIMEOUT 900 COST 100)
+  set_tests_properties(armature_art_reproduce PROPERTIES TIMEOUT 900)
 endif()
 
 # Screenshots of the art in a window under Xvfb: the monsters walking,
