@@ -27,12 +27,12 @@ void logf(const char* fmt, ...) {
 
 std::string Dorivuraver::error_traceback(const std::string& message) {
     const std::string rule(40, '-');
-    eng::log(rule);
-    eng::log("ERROR: " + message + "\n");
+    eng::notice(rule);
+    eng::notice("ERROR: " + message + "\n");
     std::ostringstream trace;
     trace << boost::stacktrace::stacktrace();
-    eng::log(trace.str());
-    eng::log(rule);
+    eng::notice(trace.str());
+    eng::notice(rule);
     return message;
 }
 

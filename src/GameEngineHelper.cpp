@@ -15,7 +15,7 @@ void SetString_Engine(eng::Node* n, const std::string& text) {
     if (auto* t = dynamic_cast<eng::ui::Text*>(n)) t->setString(text);
     else if (auto* l = dynamic_cast<eng::Label*>(n)) l->setString(text);
     else if (auto* b = dynamic_cast<eng::ui::Button*>(n)) b->setTitleText(text);
-    else eng::log(std::string("SetString_Engine: a ") + n->typeName() + " holds no text: " + n->getName());
+    else eng::notice(std::string("SetString_Engine: a ") + n->typeName() + " holds no text: " + n->getName());
 }
 
 void SetButtonString_Engine(eng::Node* button, const std::string& name, const std::string& text, int fit) {

@@ -15,6 +15,7 @@
 #include "engine/engine.hpp"
 #include "engine/files.hpp"
 #include "engine/headless.hpp"
+#include "engine/log.hpp"
 #ifdef DORI_HAVE_DESKTOP
 #include "engine/desktop.hpp"
 #endif
@@ -30,6 +31,20 @@ fs::path defaultDataDir() {
     else if (const char* h = std::getenv("HOME")) base = fs::path(h) / ".local" / "share";
     else base = ".";
     return base / "dorivuraver";
+}
+
+// Debug lines go to a file beside the saved game; the terminal gets them
+// only when asked (--verbose), start-up lines, warnings and errors always.
+void openDebugLog(const fs::path& dataDir) {
+    const bool verbose = Settings::current().getBool("verbose");
+    eng::setDebugToStderr(verbose);
+    const fs::path file = dataDir / "debug.log";
+    std::error_code ec;
+    fs::create_directories(dataDir, ec);
+    std::string why = ec ? ec.message() : std::string();
+    if (ec || !eng::openLogFile(file, why))
+        eng::notice("debug log " + file.string() + " cannot be written (" + why + "): debug lines are not kept" +
+                    (verbose ? "" : "; --verbose prints them"));
 }
 
 }  // namespace
@@ -100,6 +115,7 @@ int main(int argc, char** argv) {
 
     eng::Engine::Options opts;
     opts.dataDir = dataDir.empty() ? defaultDataDir() : fs::path(dataDir);
+    openDebugLog(opts.dataDir);
     opts.assetDirs = {DORI_ASSET_DIR};
 #ifdef DORI_GENERATED_ASSET_DIR
     opts.assetDirs.push_back(DORI_GENERATED_ASSET_DIR);
@@ -135,7 +151,7 @@ int main(int argc, char** argv) {
         code = 1;
     }
     if (!screenshot.empty() && !host->saveScreenshot(screenshot)) {
-        eng::log("screenshot: this run draws nothing, no file written: " + screenshot);
+        eng::notice("screenshot: this run draws nothing, no file written: " + screenshot);
     }
     Dorivuraver::shutdown();
     DebugConsole::setScreen(nullptr);

@@ -24,6 +24,7 @@ The output is the same byte for byte on every run.
 import argparse
 import filecmp
 import multiprocessing
+from concurrent.futures import Future, ProcessPoolExecutor, ThreadPoolExecutor
 import os
 import shutil
 import sys
@@ -51,9 +52,70 @@ class Result:
         self.problems = []
 
 
-def build_monsters(res, jobs):
-    with multiprocessing.Pool(jobs) as pool:
-        done = {r["name"]: r for r in pool.map(A.work, A.BUILT)}
+# --- work spread over processes -------------------------------------------------------------
+# Every picture depends only on what its task names, so painting them in
+# other processes gives the same bytes. A monster model fits its poses to its
+# bounds in rounds; each round's poses are painted side by side, the rounds of
+# all models at once (one thread per model waits on the pool).
+
+def _pose_task(name, twin, key, nudge):
+    return A.paint_pose(name, twin, key, nudge)
+
+
+def _gun_task(g):
+    return guns.in_hand(g)[0]
+
+
+def _pictures_task(name, levels):
+    return guns.picture_frames(name, levels)
+
+
+def _partner_task(p):
+    return partners.partner_export(p)
+
+
+def _effect_task(which):
+    return effects.reload_export() if which == "reload" else effects.markers_export()
+
+
+def _write_task(ex, folder):
+    return ex.write(folder)[0]
+
+
+class Pool:
+    """A process pool, or the work done in this process (jobs 1)."""
+
+    def __init__(self, jobs):
+        # A forking pool forks all its workers at the first submit, which
+        # comes before this process starts its threads.
+        self.ex = ProcessPoolExecutor(jobs, mp_context=multiprocessing.get_context("fork")) if jobs > 1 else None
+
+    def submit(self, fn, *args):
+        if self.ex:
+            return self.ex.submit(fn, *args)
+        f = Future()
+        f.set_result(fn(*args))
+        return f
+
+    def map(self, fn, *lists):
+        return [f.result() for f in [self.submit(fn, *a) for a in zip(*lists)]]
+
+    def close(self):
+        if self.ex:
+            self.ex.shutdown()
+
+
+def build_monsters(res, pool):
+    def paint_many(design, keys):
+        return pool.map(_pose_task, [design.name] * len(keys), [None] * len(keys), keys,
+                        [design.nudges.get(k, {}) for k in keys])
+
+    def paint_twin(name, twin, jobs):
+        return [fr for _, fr in pool.map(_pose_task, [name] * len(jobs), [twin] * len(jobs),
+                                         [k for k, _ in jobs], [n for _, n in jobs])]
+
+    with ThreadPoolExecutor(len(A.BUILT) if pool.ex else 1) as models:
+        done = dict(zip(A.BUILT, models.map(lambda n: A.work(n, paint_many, paint_twin), A.BUILT)))
     tables = {}
     for name in A.BUILT:
         r = done[name]
@@ -84,30 +146,40 @@ def build_monsters(res, jobs):
     return tables
 
 
-def build_others(res):
+def start_others(pool):
+    """Starts the guns, partners and effects; returns a function that waits
+    for them and lists their exports in a fixed order."""
     gs = gamedata.guns()
-    for g in gs:
-        ex, _ = guns.in_hand(g)
-        res.exports.append((ARMATURE, ex))
-    for p in gamedata.partners():
-        res.exports.append((ARMATURE, partners.partner_export(p)))
-    res.exports.append((WQ, guns.weapons_export(gs)))
-    res.exports.append((WQ, effects.reload_export()))
-    res.exports.append((WQ, effects.markers_export()))
+    in_hand = [pool.submit(_gun_task, g) for g in gs]
+    pictures = {g["name"]: pool.submit(_pictures_task, g["name"], g["levelMax"] + 1) for g in gs}
+    mates = [pool.submit(_partner_task, p) for p in gamedata.partners()]
+    fx = [pool.submit(_effect_task, w) for w in ("reload", "markers")]
+
+    def finish(res):
+        res.exports += [(ARMATURE, f.result()) for f in in_hand]
+        res.exports += [(ARMATURE, f.result()) for f in mates]
+        res.exports.append((WQ, guns.weapons_export(gs, {n: f.result() for n, f in pictures.items()})))
+        res.exports += [(WQ, f.result()) for f in fx]
+    return finish
 
 
 def generate(root, jobs):
     res = Result()
-    tables = build_monsters(res, jobs)
-    build_others(res)
-    if res.problems:
-        for p in res.problems:
-            print("problem:", p, file=sys.stderr)
-        raise SystemExit(1)
-    written = []
-    for folder, ex in res.exports:
-        files, _ = ex.write(os.path.join(root, folder))
-        written += files
+    pool = Pool(jobs)
+    try:
+        others = start_others(pool)
+        tables = build_monsters(res, pool)
+        others(res)
+        if res.problems:
+            for p in res.problems:
+                print("problem:", p, file=sys.stderr)
+            raise SystemExit(1)
+        written = []
+        for files in pool.map(_write_task, [ex for _, ex in res.exports],
+                              [os.path.join(root, folder) for folder, _ in res.exports]):
+            written += files
+    finally:
+        pool.close()
     os.makedirs(os.path.join(root, os.path.dirname(SHAPES)), exist_ok=True)
     hitshapes_cpp.write(tables, os.path.join(root, SHAPES), "tools/gen_armature_art.py")
     written.append(os.path.join(root, SHAPES))
@@ -144,7 +216,8 @@ def check(jobs):
 def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     ap.add_argument("--check", action="store_true", help="compare with the tree instead of writing")
-    ap.add_argument("--jobs", type=int, default=4, help="worker processes (default 4)")
+    ap.add_argument("--jobs", type=int, default=os.cpu_count() or 1,
+                    help="worker processes (default: one per core; 1 works in this process)")
     args = ap.parse_args()
     if args.check:
         return check(args.jobs)

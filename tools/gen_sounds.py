@@ -1633,7 +1633,7 @@ def report(root, jobs):
 def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     ap.add_argument("--root", default=os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-    ap.add_argument("-j", "--jobs", type=int, default=min(4, os.cpu_count() or 1))
+    ap.add_argument("-j", "--jobs", type=int, default=os.cpu_count() or 1)
     mode = ap.add_mutually_exclusive_group()
     mode.add_argument("--missing", action="store_true")
     mode.add_argument("--check", action="store_true")

@@ -60,7 +60,7 @@ std::shared_ptr<ArmatureNode> ArmatureNode::create(const std::string& name, cons
     a->name_ = name;
     std::string path = folder + name;
     if (auto d = armatureCache().load(path)) a->setData(std::move(d));
-    else log("armature " + name + ": no export to play (" + ArmatureCache::keyFor(path) + ".json)");
+    else notice("armature " + name + ": no export to play (" + ArmatureCache::keyFor(path) + ".json)");
     return a;
 }
 
@@ -95,7 +95,7 @@ Rect ArmatureNode::getBoundingBox() const { return rectApplyAffine(getArmatureBo
 bool ArmatureNode::play(const std::string& animation, int loops) {
     const ArmatureAnimation* a = data_ ? data_->animation(animation) : nullptr;
     if (!a) {
-        log("armature " + name_ + ": no animation " + animation);
+        notice("armature " + name_ + ": no animation " + animation);
         return false;
     }
     anim_ = a;
@@ -110,7 +110,7 @@ bool ArmatureNode::play(const std::string& animation, int loops) {
 
 void ArmatureNode::gotoAndPlay(int frame) {
     if (!anim_) {
-        log("armature " + name_ + ": go to frame " + std::to_string(frame) + " with no animation playing");
+        notice("armature " + name_ + ": go to frame " + std::to_string(frame) + " with no animation playing");
         return;
     }
     restart(frame, false);
@@ -118,7 +118,7 @@ void ArmatureNode::gotoAndPlay(int frame) {
 
 void ArmatureNode::gotoAndPause(int frame) {
     if (!anim_) {
-        log("armature " + name_ + ": go to frame " + std::to_string(frame) + " with no animation playing");
+        notice("armature " + name_ + ": go to frame " + std::to_string(frame) + " with no animation playing");
         return;
     }
     restart(frame, true);

@@ -455,7 +455,7 @@ std::string ArmatureCache::errorFor(const std::string& path) const {
 
 void ArmatureCache::fail(const std::string& key, const std::string& error) {
     failed_[key] = error;
-    log("armature: " + error);
+    notice("armature: " + error);
 }
 
 // The main loop's part: the name, the sheets and the images on them.

@@ -17,7 +17,7 @@ Engine::Engine(Options opts) : opts_(std::move(opts)), random_(opts_.seed) {
     if (opts_.dataDir.empty()) prefs_.openInMemory();
     else prefs_.open(opts_.dataDir);
     messageBox = [](const std::string& title, const std::string& text) {
-        log("[message box] " + title + ": " + text);
+        notice("[message box] " + title + ": " + text);
     };
     director_ = std::make_unique<Director>();
 }

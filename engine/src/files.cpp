@@ -38,7 +38,7 @@ std::optional<fs::path> FileUtils::fullPath(const std::string& name) const {
     std::error_code ec;
     fs::path n(name);
     if (!staysInside(name)) {
-        log("asset name '" + name + "' leaves the asset folders; it is not read");
+        notice("asset name '" + name + "' leaves the asset folders; it is not read");
         return std::nullopt;
     }
     for (auto& base : paths_) {

@@ -43,7 +43,7 @@ void Node::addChild(const NodePtr& child) { addChild(child, child ? child->local
 void Node::addChild(const NodePtr& child, int localZ) {
     if (!child) return;
     if (child->parent_) {
-        log("Node::addChild: child already has a parent; it is moved");
+        notice("Node::addChild: child already has a parent; it is moved");
         child->removeFromParentAndCleanup(false);
     }
     child->localZ_ = localZ;

@@ -259,7 +259,7 @@ size_t PreferenceStore::copyRowsFrom(const fs::path& file, bool& complete) {
     sqlite3_close(src);
     removeMadeSideFiles(file, made);
     if (!garbled.empty())
-        log("preference store " + file.string() + ": " + std::to_string(garbled.size()) +
+        notice("preference store " + file.string() + ": " + std::to_string(garbled.size()) +
             " rows whose keys are not text are left out");
     batch([&] {
         for (auto& [k, v] : rows) {
@@ -284,7 +284,7 @@ void PreferenceStore::openCopyInMemory(const fs::path* file, const std::string& 
     } else {
         copy = "; this run keeps its values in memory";
     }
-    log("preference store " + why + copy + ". Nothing will be saved.");
+    notice("preference store " + why + copy + ". Nothing will be saved.");
 }
 
 bool PreferenceStore::open(const fs::path& dir) {
@@ -350,7 +350,7 @@ bool PreferenceStore::open(const fs::path& dir) {
     if (first == Opened::Ok) return true;
     if (first == Opened::Busy) {
         // Another running game holds it: never touch a store that is in use.
-        log("preference store " + file.string() +
+        notice("preference store " + file.string() +
             " is in use by another running game; this run keeps its settings in memory");
         openInMemory();
         return false;
@@ -388,7 +388,7 @@ bool PreferenceStore::open(const fs::path& dir) {
     }
     bool complete = false;
     rowsKept_ = copyRowsFrom(aside, complete);
-    log("preference store " + file.string() + " is not a valid store (" + why + "); moved aside to " + aside.string() +
+    notice("preference store " + file.string() + " is not a valid store (" + why + "); moved aside to " + aside.string() +
         " and started a new one holding the " + std::to_string(rowsKept_) + " values that could still be read" +
         (complete ? "" : " (some could not be read)"));
     return true;
@@ -487,13 +487,13 @@ void PreferenceStore::write(const std::string& key, int kind, int64_t i, double 
     if (rc != SQLITE_DONE) {
         // One line for the first failure of a run of them, not one per write.
         if (failedWrites_++ == 0)
-            log("preference store " + path_.string() + ": write of '" + key + "' failed: " + sqlite3_errmsg(db_) +
+            notice("preference store " + path_.string() + ": write of '" + key + "' failed: " + sqlite3_errmsg(db_) +
                 " (later failures are counted, not logged)");
         cache_.erase(key);  // read it back from the store next time
         return;
     }
     if (failedWrites_ > 1)
-        log("preference store " + path_.string() + ": writes work again after " + std::to_string(failedWrites_) +
+        notice("preference store " + path_.string() + ": writes work again after " + std::to_string(failedWrites_) +
             " failed");
     failedWrites_ = 0;
     if (kind == kInt) cache_[key] = i;
@@ -510,7 +510,7 @@ void PreferenceStore::end(bool commit) {
     if (!db_ || batchDepth_ == 0) return;
     if (--batchDepth_ > 0) return;
     if (commit && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return;
-    if (commit) log("preference store " + path_.string() + ": commit failed: " + sqlite3_errmsg(db_));
+    if (commit) notice("preference store " + path_.string() + ": commit failed: " + sqlite3_errmsg(db_));
     sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     cache_.clear();  // read back what the store really holds
 }

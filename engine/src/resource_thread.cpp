@@ -49,7 +49,7 @@ bool ResourceThreadHelper::knowsType(const std::string& type) const { return typ
 void ResourceThreadHelper::addLoadingQueue(int kind, const std::string& type, const std::string& name) {
     Job job{kind, type, name, std::nullopt, nullptr};
     auto it = types_.find(type);
-    if (it == types_.end()) log("ResourceThreadHelper: unknown resource type '" + type + "' for '" + name + "'");
+    if (it == types_.end()) notice("ResourceThreadHelper: unknown resource type '" + type + "' for '" + name + "'");
     else job.worker = it->second.first;
     if (Engine::hasCurrent()) job.file = engine().files().fullPath(name);
     {
@@ -109,7 +109,7 @@ std::optional<ResourceThreadHelper::Loaded> ResourceThreadHelper::getLoadedQueue
         try {
             out.resource = it->second.second(d.name, std::move(d.value));
         } catch (const std::exception& e) {
-            log("ResourceThreadHelper: loading '" + d.name + "' failed: " + e.what());
+            notice("ResourceThreadHelper: loading '" + d.name + "' failed: " + e.what());
         }
     }
     return out;

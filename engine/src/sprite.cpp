@@ -49,9 +49,9 @@ TexturePtr TextureCache::addImage(const std::string& path) {
     bool placeholder = true;
     if (auto bytes = engine().files().readBytes(path)) {
         if (imageSize(*bytes, w, h)) placeholder = false;
-        else log("TextureCache: not a PNG or JPEG image: " + path);
+        else notice("TextureCache: not a PNG or JPEG image: " + path);
     } else {
-        log("TextureCache: missing image: " + path);
+        notice("TextureCache: missing image: " + path);
         missing_.push_back(path);
     }
     if (placeholder) w = h = 64;

@@ -44,7 +44,7 @@ namespace {
 LanguageText textOf(int id) {
     const LanguageText* t = languages::find(languages::current(), id);
     if (!t) {
-        eng::log("languages: no text " + std::to_string(id) + " in language " + std::to_string(languages::current()));
+        eng::notice("languages: no text " + std::to_string(id) + " in language " + std::to_string(languages::current()));
         return {};
     }
     return *t;

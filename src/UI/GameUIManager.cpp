@@ -54,7 +54,7 @@ void GameUIManager::load() { registerDialogClasses(*this); }
 
 void GameUIManager::registerClass(const std::string& name, Factory f) {
     // Only names with a registry row (layout, colour) can be opened; say so at once.
-    if (!registryRow(name)) eng::log("window class " + name + " has no row in GameUIManager::registry(): it cannot open");
+    if (!registryRow(name)) eng::notice("window class " + name + " has no row in GameUIManager::registry(): it cannot open");
     factories_[name] = f;
     if (initialised_ && registryRow(name)) window_classes[name] = std::move(f);
 }

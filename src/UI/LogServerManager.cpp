@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <vector>
 
 #include "config/Settings.hpp"
 #include "data/data_logConfigs.hpp"
@@ -90,7 +91,7 @@ eng::Json LogServerManager::readQueue(const char* key, bool lists) {
     // Keep the unreadable text for whoever looks into it; start the queue anew.
     std::string aside = std::string(key) + "_broken";
     if (!store().has(aside)) store().setString(aside, text);
-    eng::log("usage log: the stored queue \"" + std::string(key) + "\" is unreadable (" + problem +
+    eng::notice("usage log: the stored queue \"" + std::string(key) + "\" is unreadable (" + problem +
              "); kept as \"" + aside + "\", the queue starts empty");
     return eng::Json::object();
 }
@@ -264,27 +265,38 @@ void LogServerManager::trimPlayer() {
             t.erase(1, firstLen + 1);  // "[" first "," rest "]"
         }
         --playerCount_;
-        eng::log("usage log: the Player queue holds " + std::to_string(kPlayerQueueLimit) +
+        eng::notice("usage log: the Player queue holds " + std::to_string(kPlayerQueueLimit) +
                  " entries; dropped the oldest, of " + oldest);
     }
 }
 
 void LogServerManager::sentLog() {
     ensureLoaded();
-    eng::log("sent log to server " + std::to_string(single_.counter) + " " + std::to_string(reit_.counter));
+    // The line names the counters and says so when the tick sends nothing.
+    const std::string line = "sent log to server " + std::to_string(single_.counter) + " " + std::to_string(reit_.counter);
     // No account yet (the native side has not answered): the counters wait.
-    if (!accountKnown_) return;
+    if (!accountKnown_) {
+        eng::log(line + " (nothing sent: the account is not known yet)");
+        return;
+    }
     std::string url = api_url();
     if (url.empty()) {
-        if (!toldNoServer_) eng::log("usage log: no log server is set (setting log_server); the queues are kept");
+        eng::log(line + " (nothing sent: no server address)");
+        if (!toldNoServer_) eng::notice("usage log: no log server is set (setting log_server); the queues are kept");
         toldNoServer_ = true;
         return;
     }
+    std::vector<Queue*> due;
     for (Queue* q : {&single_, &reit_, &player_}) {
         // One request per queue at a time: a queue with one outstanding waits.
-        if (q->counter == 0 || q->inFlight) continue;
-        send(*q, url);
+        if (q->counter != 0 && !q->inFlight) due.push_back(q);
     }
+    if (due.empty()) {
+        eng::log(line + " (nothing sent: nothing new, or its request is still out)");
+        return;
+    }
+    eng::log(line);
+    for (Queue* q : due) send(*q, url);
 }
 
 void LogServerManager::send(Queue& q, const std::string& url) {

@@ -56,7 +56,7 @@ UiSeams::UiSeams() {
         try {
             return ResMgr::instance().GetUIFrame(atlas, key);
         } catch (const std::exception& e) {
-            eng::log(e.what());
+            eng::notice(e.what());
             return nullptr;
         }
     };

@@ -60,7 +60,7 @@ private:
         std::string key = path + "#" + typeid(T).name() + "#" + std::to_string(reinterpret_cast<uintptr_t>(at));
         auto it = standIns_.find(key);
         if (it != standIns_.end()) return std::static_pointer_cast<T>(it->second);
-        eng::log("layout " + file_ + " has no widget \"" + path + "\"");
+        eng::notice("layout " + file_ + " has no widget \"" + path + "\"");
         auto n = T::create();
         n->setName(path.substr(path.rfind('/') + 1));
         standIns_[key] = n;

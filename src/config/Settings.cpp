@@ -34,6 +34,9 @@ const std::vector<SettingDef> kTable = {
     {"window", D::Size, "1136x640", "window size WxH", false, 1, 16384, false, D::Flag},
     {.name = "board", .kind = SettingDef::Boolean, .defaultValue = "false",
      .help = "open the star-elimination board instead of the campaign", .flag = true},
+    {.name = "verbose", .kind = SettingDef::Boolean, .defaultValue = "false",
+     .help = "also print the debug lines on the terminal (they always go to debug.log in the data folder)",
+     .flag = true},
 };
 
 bool parseBool(const std::string& v, bool& out) {

@@ -44,7 +44,7 @@ constexpr int kBonusByGrade[5] = {100, 50, 20, 0, 0};
 void reportPlayerStat(int row, int64_t value) {
     const LogPlayerConfig* r = data_logPlayerConfigs::find(row);
     if (!r) {
-        eng::log(eng::strfmt("GameDataManager: no player event row %d; value %lld not reported", row,
+        eng::notice(eng::strfmt("GameDataManager: no player event row %d; value %lld not reported", row,
                              static_cast<long long>(value)));
         return;
     }
@@ -163,7 +163,7 @@ void GameDataManager::Initers(const BattleStats& s) {
     const bool moneyPartner = partner && partner->skillType == 4;
 
     const GlobalConfig* rules = data_globalConfigs().find(1);
-    if (!rules) eng::log("GameDataManager:Initers: the global rules are not loaded");
+    if (!rules) eng::notice("GameDataManager:Initers: the global rules are not loaded");
     const double lostReward = rules ? rules->lostReward : 0;
 
     if (won) {

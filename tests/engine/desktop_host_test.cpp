@@ -168,6 +168,22 @@ TEST_F(DesktopHost, FixedStepsAtSixtyASecondWhateverTheFrameRate) {
     EXPECT_FLOAT_EQ(*distinct.begin(), 1.0f / 60);
 }
 
+TEST_F(DesktopHost, ASteppedRunDoesNotWaitForTheWallClock) {
+    open(1136, 640);
+    engine->steppedTime = true;  // as a console script sets it
+    std::vector<float> dts;
+    scene->schedule([&](float dt) { dts.push_back(dt); }, 0);
+    uint64_t before = engine->director().frameCount();
+    auto t0 = std::chrono::steady_clock::now();
+    host->runFor(10);
+    double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    EXPECT_EQ(engine->director().frameCount() - before, 600u);
+    EXPECT_LT(wall, 5.0);  // ten seconds of game time, not of the wall clock
+    std::set<float> distinct(dts.begin(), dts.end());
+    EXPECT_EQ(distinct.size(), 1u);
+    EXPECT_FLOAT_EQ(*distinct.begin(), 1.0f / 60);
+}
+
 TEST_F(DesktopHost, ScreenshotShowsTheScene) {
     open(1136, 640);
     auto layer = eng::LayerColor::create(eng::Color4B(200, 30, 30, 255), 568, 640);

@@ -13,7 +13,7 @@ if(TARGET engine_desktop AND Python3_FOUND)
   find_program(XVFB_RUN xvfb-run)
   if(XVFB_RUN)
     add_test(NAME desktop_xvfb_hud
-      COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/hud_screens.py $<TARGET_FILE:dorivuraver>
+      COMMAND ${SHOTS_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/hud_screens.py $<TARGET_FILE:dorivuraver>
         ${CMAKE_CURRENT_LIST_DIR}/desktop_hud.script ${XVFB_RUN} ${CMAKE_CURRENT_BINARY_DIR}/desktop_runs/hud)
     set_tests_properties(desktop_xvfb_hud PROPERTIES TIMEOUT 300)
     if(CMAKE_CXX_FLAGS MATCHES "sanitize=address")

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Plays the star board headless through console scripts and checks the
-# answers of "windows" and "pref" (and a few debug lines).
+# answers of "windows" and "pref" (and a few lines of the debug log).
 set -uo pipefail
 exe="$1"
 here=$(cd "$(dirname "$0")" && pwd)
@@ -25,7 +25,7 @@ taps() {
 run() {  # script file, answers file
   "$exe" --board --headless --seed 11 --data-dir "$dir/d" --script "$1" > "$2" 2>> err.txt
   local rc=$?
-  [ $rc -eq 0 ] || { echo "script $1: exit $rc"; cat "$2"; tail -30 err.txt; exit 1; }
+  [ $rc -eq 0 ] || { echo "script $1: exit $rc"; cat "$2"; tail -30 "$dir/d/debug.log"; exit 1; }
 }
 want() {  # answers file, answer
   grep -qxF -- "$2" "$1" || { echo "missing answer: $2"; cat "$1"; exit 1; }
@@ -55,7 +55,7 @@ want answers.txt "ok pref StarMoney = 5"
 # Leaving: the HUD hides and the hub is asked for; the board is saved.
 grep -qE '^ok windows (\(none\)|Menu)$' answers.txt || { echo "the board did not leave"; cat answers.txt; exit 1; }
 grep -qE '^ok pref StarLastGame = \{"levels":[0-9]+,"map":\[\[' answers.txt || { echo "no saved board"; cat answers.txt; exit 1; }
-grep -q "began," err.txt && grep -q ">>>>>>>>>>>>>>>>>isOver" err.txt || { echo "no board play in the log"; exit 1; }
+grep -q "began," d/debug.log && grep -q ">>>>>>>>>>>>>>>>>isOver" d/debug.log || { echo "no board play in the log"; exit 1; }
 
 # A second run restores the saved, finished board: its level ends again at once, without a second bonus.
 saved=$(grep '^ok pref StarLastGame' answers.txt)
@@ -65,5 +65,5 @@ run restore.script restore.txt
 want restore.txt "ok windows Game mainUI"
 want restore.txt "ok windows Game mbad"
 want restore.txt "$saved"
-grep -q "no second end bonus" err.txt || { echo "the restored board's bonus was not held back"; tail -20 err.txt; exit 1; }
+grep -q "no second end bonus" d/debug.log || { echo "the restored board's bonus was not held back"; tail -20 d/debug.log; exit 1; }
 echo "board ok"

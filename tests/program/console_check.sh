@@ -17,7 +17,7 @@ want=("ok state scene frame 0 time 0.00" "ok wait 1.5 (time 1.50)" "ok touch 568
       "ok tap buyView Button_Left at" "ok windows CLandingUI Menu" "ok state scene frame 360 time 6.00" "ok quit")
 for w in "${want[@]}"; do grep -qF -- "$w" out.txt || { echo "missing answer: $w"; cat out.txt; exit 1; }; done
 [ "$(wc -l < out.txt)" -eq 22 ] || { echo "quit must end the script"; cat out.txt; exit 1; }
-grep -q "BACK clicked!+" err.txt || { echo "the back key did not reach the key layer"; exit 1; }
+grep -q "BACK clicked!+" "$dir/d/debug.log" || { echo "the back key did not reach the key layer"; exit 1; }
 # An error line (unknown command, bad argument, unsafe file) ends the run with 1 and changes nothing after it.
 for bad in "fly 1 2" "wait soon" "touch 99999 1" "screenshot ../../x.png" "pref"; do
   printf 'state\n%s\nstate\n' "$bad" > bad.script

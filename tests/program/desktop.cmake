@@ -14,7 +14,7 @@ endif()
 
 if(TARGET engine_desktop AND Python3_FOUND)
   find_program(XVFB_RUN xvfb-run)
-  set(DESKTOP_RUN ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/desktop_run.py
+  set(DESKTOP_RUN ${SHOTS_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/desktop_run.py
     --program $<TARGET_FILE:dorivuraver> --work ${CMAKE_CURRENT_BINARY_DIR}/desktop_runs)
   if(XVFB_RUN)
     add_test(NAME desktop_xvfb_window COMMAND ${DESKTOP_RUN} --mode xvfb --xvfb-run ${XVFB_RUN})
@@ -25,17 +25,19 @@ if(TARGET engine_desktop AND Python3_FOUND)
     # The star board (--board): a board in play with a bomb's pops, and the continue prompt.
     add_test(NAME desktop_xvfb_board COMMAND ${DESKTOP_RUN} --mode screens --xvfb-run ${XVFB_RUN}
       --arg=--board --script ${CMAKE_CURRENT_LIST_DIR}/desktop_board.script)
+    # Without --verbose the terminal gets no debug line; the debug log beside the save has them.
+    add_test(NAME desktop_xvfb_quiet_terminal COMMAND ${DESKTOP_RUN} --mode quiet --xvfb-run ${XVFB_RUN})
     # The tutorial from a fresh store: over the hub, the weapons screen and the first battle.
     add_test(NAME desktop_xvfb_guide COMMAND ${DESKTOP_RUN} --mode screens --xvfb-run ${XVFB_RUN}
       --tutorial --script ${CMAKE_CURRENT_LIST_DIR}/desktop_guide.script)
     set_tests_properties(desktop_xvfb_window desktop_no_audio_device desktop_xvfb_screens desktop_xvfb_board
-      desktop_xvfb_guide PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77)
+      desktop_xvfb_guide desktop_xvfb_quiet_terminal PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77)
     # Under the sanitizer build, the X client and driver libraries the window
     # loads keep allocations until exit; leaks of our own code are caught by
     # the unit tests.
     if(CMAKE_CXX_FLAGS MATCHES "sanitize=address")
       set_tests_properties(desktop_xvfb_window desktop_no_audio_device desktop_xvfb_screens desktop_xvfb_board
-        desktop_xvfb_guide PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+        desktop_xvfb_guide desktop_xvfb_quiet_terminal PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
     endif()
   endif()
   # On an X server of its own: the server or the window taken away under a

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Runs the game program the ways a desktop player or a test machine would and
 checks the outcome: in a window under Xvfb (screenshots that show something),
-with no display at all (headless fallback) and with no audio device.
+with no display at all (headless fallback), with no audio device, and a
+window's terminal without --verbose (no debug line; the debug log has them).
 
 Exit 0 on success, 77 when a needed program option is not there yet (ctest
 reports it as skipped), 1 on failure with the reason printed.
@@ -68,6 +69,17 @@ def read_png(path):
 
 
 def colour_count(path, step=4):
+    """(width, height, distinct colours of every step-th pixel of every step-th row)."""
+    try:
+        from PIL import Image  # Debian's python3-pil: far faster than read_png
+    except ImportError:
+        Image = None
+    if Image is not None:
+        with Image.open(path) as im:
+            rgb = im.convert("RGB")
+        width, height = rgb.size
+        px = rgb.load()
+        return width, height, len({px[x, y] for y in range(0, height, step) for x in range(0, width, step)})
     width, height, rows = read_png(path)
     colours = set()
     for y in range(0, height, step):
@@ -93,7 +105,7 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--program", required=True)
     ap.add_argument("--work", required=True)
-    ap.add_argument("--mode", choices=["xvfb", "screens", "no-display", "no-audio"], required=True)
+    ap.add_argument("--mode", choices=["xvfb", "screens", "no-display", "no-audio", "quiet"], required=True)
     ap.add_argument("--xvfb-run", default="xvfb-run")
     ap.add_argument("--script", help="a script of the program's console that shows screens")
     ap.add_argument("--arg", action="append", default=[], help="a further program argument for the screens runs")
@@ -145,6 +157,47 @@ def main():
             if (w, h) != (800, 451):
                 fail(f"screenshot is {w}x{h}, expected the letterboxed picture of 800x451", out)
         print("ok")
+        return 0
+
+    if args.mode == "quiet":
+        # A window run as a player starts it: the terminal shows the start-up
+        # lines and no debug line; the debug log beside the saved game holds
+        # them all. Twenty seconds of play, a usage-log tick among them (the
+        # script steps them back to back), then the same with --verbose.
+        script = os.path.join(work, "quiet.script")
+        with open(script, "w") as f:
+            f.write("wait 20\nwindows\nquit\n")
+        data = os.path.join(env["XDG_DATA_HOME"], "dorivuraver")
+        debug = ["GameStateManager:set_state loading", "DlgMenu:show()", "sent log to server"]
+        runs = []
+        for verbose in (False, True):
+            proc = subprocess.run(xvfb + base + ["--script", script] + (["--verbose"] if verbose else []), env=env,
+                                  stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=120)
+            out, err = (proc.stdout.decode("utf-8", "replace"), proc.stderr.decode("utf-8", "replace"))
+            if proc.returncode != 0:
+                fail(f"exit code {proc.returncode} (verbose {verbose})", out + err)
+            with open(os.path.join(data, "debug.log"), encoding="utf-8", errors="replace") as f:
+                logged = f.read().splitlines()
+            runs.append(logged)
+            answers = out.splitlines()
+            if answers != ["ok wait 20 (time 20.00)", "ok windows CLandingUI Menu", "ok quit"]:
+                fail(f"the console's answers changed (verbose {verbose}): {answers}", out + err)
+            if "desktop: window" not in err:
+                fail("the start-up line naming the window did not reach the terminal", err)
+            for d in debug:
+                if not any(d in line for line in logged):
+                    fail(f"the debug log lacks {d!r}", "\n".join(logged))
+                if (d in err) != verbose:
+                    fail(f"{d!r} {'did not reach' if verbose else 'reached'} the terminal (verbose {verbose})", err)
+            missing = [line for line in err.splitlines() if line not in logged]
+            if missing:
+                fail(f"lines on the terminal that the debug log lacks: {missing[:5]}", err)
+            if not verbose and len(err.splitlines()) * 10 > len(logged):
+                fail(f"{len(err.splitlines())} of {len(logged)} lines reached the terminal", err)
+        with open(os.path.join(data, "debug.log.old"), encoding="utf-8", errors="replace") as f:
+            if f.read().splitlines() != runs[0]:
+                fail("the second run did not keep the first run's log as debug.log.old")
+        print(f"ok: {len(runs[0])} lines in the debug log, none of the debug ones on the terminal")
         return 0
 
     if args.mode == "no-display":

@@ -12,7 +12,7 @@ if(Python3_FOUND)
     add_test(NAME desktop_hub_usage_log COMMAND ${HUB_RUN} --mode log-server --xvfb-run ${HUB_XVFB_RUN})
     # The loading screen, the hub and its settings panel photographed in a window.
     add_test(NAME desktop_xvfb_hub_screens
-      COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/desktop_run.py --program $<TARGET_FILE:dorivuraver>
+      COMMAND ${SHOTS_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/desktop_run.py --program $<TARGET_FILE:dorivuraver>
         --work ${CMAKE_CURRENT_BINARY_DIR}/desktop_runs --mode screens --xvfb-run ${HUB_XVFB_RUN}
         --script ${CMAKE_CURRENT_LIST_DIR}/desktop_hub.script)
     set_tests_properties(desktop_hub_usage_log desktop_xvfb_hub_screens PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77)

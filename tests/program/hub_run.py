@@ -114,9 +114,11 @@ def paced(program, work):
         proc.send_signal(signal.SIGKILL)
         proc.wait()
     with open(log, "rb") as f:
+        terminal = f.read().decode("utf-8", "replace")
+    with open(os.path.join(env["XDG_DATA_HOME"], "dorivuraver", "debug.log"), "rb") as f:
         out = f.read().decode("utf-8", "replace")
     if not still:
-        fail("the run ended by itself", out)
+        fail("the run ended by itself", terminal + out)
     if "DlgMenu:show()" not in out:
         fail("six seconds of wall clock did not reach the hub", out)
     ticks = out.count("sent log to server")

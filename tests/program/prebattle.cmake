@@ -4,7 +4,7 @@ if(TARGET engine_desktop AND Python3_FOUND)
   find_program(XVFB_RUN xvfb-run)
   if(XVFB_RUN)
     add_test(NAME desktop_xvfb_prebattle
-      COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/prebattle_screens.sh $<TARGET_FILE:dorivuraver> ${Python3_EXECUTABLE}
+      COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/prebattle_screens.sh $<TARGET_FILE:dorivuraver> ${SHOTS_PYTHON}
         ${CMAKE_CURRENT_LIST_DIR} ${XVFB_RUN} ${CMAKE_CURRENT_BINARY_DIR}/desktop_runs)
     set_tests_properties(desktop_xvfb_prebattle PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77)
     if(CMAKE_CXX_FLAGS MATCHES "sanitize=address")

@@ -4,16 +4,22 @@ exe="$1"
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 "$exe" --headless --seconds 2 --data-dir "$dir/data" > "$dir/out.txt" 2>&1 || { cat "$dir/out.txt"; echo "exit code $?"; exit 1; }
-# The start-up in its order.
+# The start-up in its order, in the debug log beside the saved game; the
+# terminal gets none of it.
+log="$dir/data/debug.log"
+test -f "$log" || { echo "no debug log written"; cat "$dir/out.txt"; exit 1; }
+if grep -q -F "GameStateManager:set_state" "$dir/out.txt"; then
+  echo "debug lines reached the terminal without --verbose"; cat "$dir/out.txt"; exit 1
+fi
 expected=("GameStateManager:set_state loading" "require scripts/core/GameWorld" "require data/config"
           "require scripts/UI/__init" "require data/TotalData" "GameStateManager:set_state login"
           "GameStateManager:set_state scene" "没有初始化 SHOW：CLandingUI" "game test !!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!"
           "KeypadLayer···onNodeEvent:enter")
 line=0
 for e in "${expected[@]}"; do
-  n=$(grep -n -F -- "$e" "$dir/out.txt" | head -1 | cut -d: -f1)
+  n=$(grep -n -F -- "$e" "$log" | head -1 | cut -d: -f1)
   if [ -z "$n" ] || [ "$n" -lt "$line" ]; then
-    echo "missing or out of order: $e"; cat "$dir/out.txt"; exit 1
+    echo "missing or out of order: $e"; cat "$log"; exit 1
   fi
   line=$n
 done

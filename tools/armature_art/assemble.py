@@ -22,20 +22,39 @@ def design(name):
     return getattr(M, name)()
 
 
-def work(name):
-    """Runs in a worker: builds one model (and its twins' pictures)."""
+def work(name, paint_many=P.paint_here, paint_twin=None):
+    """Builds one model (and its twins' pictures). paint_many paints a list
+    of poses (pipeline.paint_here); paint_twin (name, twin, [(key, nudge)])
+    gives a twin's frames in that order."""
     d = design(name)
-    b = P.build(d)
+    b = P.build(d, paint_many)
     problems = P.check(d, b)
     twins = {}
-    for twin, look in TWINS.get(name, {}).items():
-        paint = d.painter_for(look)
-        frames = {}
-        for k, pose in b.poses.items():
-            frames[k] = render(d.extent(pose), lambda cv, pose=pose: paint(cv, pose))
-        twins[twin] = frames
+    for twin in TWINS.get(name, {}):
+        keys = list(b.poses)
+        jobs = [(k, d.nudges.get(k, {})) for k in keys]
+        made = (paint_twin or twin_frames)(name, twin, jobs)
+        twins[twin] = dict(zip(keys, made))
     return {"name": name, "frames": b.frames, "outlines": b.outlines, "body": b.body, "head": b.head,
             "nudges": d.nudges, "problems": problems, "twins": twins}
+
+
+_designs = {}
+
+
+def paint_pose(name, twin, key, nudge):
+    """One pose of a model (or of its twin's look) painted from its key and
+    nudges alone: the same picture wherever it is painted."""
+    d = _designs.get(name)
+    if d is None:
+        d = _designs[name] = design(name)
+    pose = d.make_pose(key, nudge)
+    paint = d.paint if twin is None else d.painter_for(TWINS[name][twin])
+    return pose, render(d.extent(pose), lambda cv: paint(cv, pose))
+
+
+def twin_frames(name, twin, jobs):
+    return [paint_pose(name, twin, k, n)[1] for k, n in jobs]
 
 
 def agreement(name, d, body, frames):

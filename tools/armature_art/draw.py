@@ -125,7 +125,7 @@ class Canvas:
         layer = Image.composite(hi_l, layer, hi.point(lambda v: int(v * light)))
         if rim > 0:
             k = max(3, int(round(rim * SS)) * 2 + 1)
-            inner = m.filter(ImageFilter.MinFilter(k))
+            inner = rank_filter(m, k, ImageChops.darker)
             edge = ImageChops.subtract(m, inner)
             rc = rim_colour if rim_colour is not None else shade(colour, 0.3)
             layer = Image.composite(Image.new("RGBA", size, tuple(rc[:3]) + (255,)), layer, edge)
@@ -156,30 +156,70 @@ class Canvas:
         return self.img.resize((self.w // SS, self.h // SS), Image.BOX)
 
 
+def rank_filter(m, k, pick):
+    """ImageFilter.MinFilter(k) (pick ImageChops.darker) or MaxFilter(k)
+    (ImageChops.lighter), the same bytes: a k x k square's extreme is the
+    extreme of its rows' extremes, and the image's edge pixels repeated
+    outside give what the square's part inside the image gives. Two sweeps of
+    k - 1 shifted copies instead of a sort of k * k pixels each."""
+    r = k // 2
+    w, h = m.size
+    outside = 255 if pick is ImageChops.darker else 0
+
+    def sweep(src, horizontal):
+        out = src
+        for s in range(1, r + 1):
+            for d in (s, -s):
+                shifted = Image.new("L", (w, h), outside)
+                shifted.paste(src, (d, 0) if horizontal else (0, d))
+                out = pick(out, shifted)
+        return out
+
+    return sweep(sweep(m, True), False)
+
+
+_DIGITS = b"0" + b"1" * 255  # a mask row as binary digits
+
+
 def unpinch(mask, w, h):
     """Fills one pixel of every 2x2 block that touches only across a
-    diagonal, so a traced outline never passes a corner twice."""
+    diagonal, so a traced outline never passes a corner twice. Rows are
+    walked left to right, each fill seen by the blocks after it, until
+    nothing changes; whole rows as bits find the blocks worth a look."""
     m = bytearray(mask)
     changed = True
     while changed:
         changed = False
         for y in range(h - 1):
             r0, r1 = y * w, (y + 1) * w
-            for x in range(w - 1):
-                a, b, c, d = m[r0 + x], m[r0 + x + 1], m[r1 + x], m[r1 + x + 1]
-                if a and d and not b and not c:
-                    m[r0 + x + 1] = 1
-                    changed = True
-                elif b and c and not a and not d:
-                    m[r0 + x] = 1
-                    changed = True
+            # bit x: the pixel at x of the upper (up) and lower (lo) row
+            up = int(bytes(m[r0:r0 + w]).translate(_DIGITS)[::-1], 2)
+            lo = int(bytes(m[r1:r1 + w]).translate(_DIGITS)[::-1], 2)
+            up1, lo1 = up >> 1, lo >> 1  # the pixel at x + 1
+            pinched = ((up & lo1 & ~up1 & ~lo) | (up1 & lo & ~up & ~lo1)) & ((1 << (w - 1)) - 1)
+            x = 0
+            while pinched >> x:
+                rest = pinched >> x
+                x += (rest & -rest).bit_length() - 1
+                # a fill at x + 1 changes the block at x + 1: look at it too
+                while x < w - 1:
+                    a, b, c, d = m[r0 + x], m[r0 + x + 1], m[r1 + x], m[r1 + x + 1]
+                    if a and d and not b and not c:
+                        m[r0 + x + 1] = 1
+                        changed = True
+                        x += 1
+                        continue
+                    if b and c and not a and not d:
+                        m[r0 + x] = 1
+                        changed = True
+                    x += 1
+                    break
     return m
 
 
 def alpha_mask(img, threshold=128):
     a = img.getchannel("A")
-    data = a.tobytes()
-    return bytearray(1 if v >= threshold else 0 for v in data)
+    return bytearray(a.point([1 if v >= threshold else 0 for v in range(256)]).tobytes())
 
 
 def fill_holes(mask, w, h):

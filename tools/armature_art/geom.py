@@ -152,29 +152,50 @@ def trace_outer(mask, width, height):
     return pts
 
 
+_ONES = bytes([0] + [1] * 255)  # non-zero bytes to 1
+
+
 def count_blobs(mask, width, height):
-    """Number of 8-connected blobs (so stray pixels are caught)."""
-    seen = bytearray(width * height)
-    blobs = 0
-    for i in range(width * height):
-        if mask[i] and not seen[i]:
-            blobs += 1
-            stack = [i]
-            seen[i] = 1
-            while stack:
-                k = stack.pop()
-                x, y = k % width, k // width
-                for ny in (y - 1, y, y + 1):
-                    if ny < 0 or ny >= height:
-                        continue
-                    for nx in (x - 1, x, x + 1):
-                        if nx < 0 or nx >= width:
-                            continue
-                        m = ny * width + nx
-                        if mask[m] and not seen[m]:
-                            seen[m] = 1
-                            stack.append(m)
-    return blobs
+    """Number of 8-connected blobs (so stray pixels are caught): runs of each
+    row joined to the runs above them that they touch, diagonals included."""
+    flat = bytes(mask).translate(_ONES)
+    parent = []
+
+    def root(a):
+        while parent[a] != a:
+            parent[a] = parent[parent[a]]
+            a = parent[a]
+        return a
+
+    prev = []
+    for y in range(height):
+        row = flat[y * width:(y + 1) * width]
+        runs = []
+        x = row.find(1)
+        j = 0
+        while x >= 0:
+            e = row.find(0, x)
+            if e < 0:
+                e = width
+            label = None
+            # previous-row runs touching [x - 1, e] (diagonals join)
+            while j < len(prev) and prev[j][1] < x:
+                j += 1
+            k = j
+            while k < len(prev) and prev[k][0] <= e:
+                r = root(prev[k][2])
+                if label is None:
+                    label = r
+                elif r != label:
+                    parent[r] = label
+                k += 1
+            if label is None:
+                label = len(parent)
+                parent.append(label)
+            runs.append((x, e, label))
+            x = row.find(1, e)
+        prev = runs
+    return sum(1 for i, p in enumerate(parent) if p == i)
 
 
 # --- reduction --------------------------------------------------------------------

@@ -294,11 +294,15 @@ def _sparkle(cv, r):
     cv.detail(c, (255, 255, 255), clip=False)
 
 
-def weapons_export(guns):
+def weapons_export(guns, pictures_of=None):
+    """pictures_of: each gun's picture_frames, if painted already."""
     ex = E.Export("weapons", 24)
     pictures = {}
     for g in guns:
-        frames = picture_frames(g["name"], g["levelMax"] + 1)
+        if pictures_of is not None:
+            frames = pictures_of[g["name"]]
+        else:
+            frames = picture_frames(g["name"], g["levelMax"] + 1)
         for lv, fr in enumerate(frames, 1):
             ex.image(f"{g['name']}_{lv}", fr.img, fr.pivot)
         pictures[g["name"]] = frames

@@ -436,14 +436,14 @@ def jaw_wedge(pose):
 
 def cut_jaw(cv, pose):
     """Cuts the open mouth out of the head, with dark lips and teeth."""
-    from PIL import ImageChops, ImageFilter
+    from PIL import ImageChops
     c, r = pose["head"], pose["hr"]
     m = cv.new_mask()
     cv.m_poly(m, jaw_wedge(pose))
     inner = cv.new_mask()
     cv.m_disc(inner, c, r * 0.97)
     lips = ImageChops.multiply(m, inner)
-    ring = ImageChops.subtract(lips.filter(ImageFilter.MaxFilter(9)), lips)
+    ring = ImageChops.subtract(D.rank_filter(lips, 9, ImageChops.lighter), lips)
     cv.detail(ring, (70, 12, 12))
     te = cv.new_mask()
     a = math.radians(pose["jaw"])

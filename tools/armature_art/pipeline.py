@@ -71,6 +71,19 @@ def _paint(design, key):
     return pose, fr
 
 
+def paint_here(design, keys):
+    """Paints the poses `keys` one after the other: [(pose, frame)]. Each
+    picture depends only on its key and its nudges, so a caller may paint
+    them anywhere (gen_armature_art.py spreads them over processes)."""
+    return [_paint(design, k) for k in keys]
+
+
+def _repaint(design, b, keys, paint_many):
+    keys = list(keys)
+    for k, (pose, fr) in zip(keys, paint_many(design, keys)):
+        b.poses[k], b.frames[k] = pose, fr
+
+
 _EDGES = {"x0": (0, -1), "x1": (0, 1), "y0": (1, -1), "y1": (1, 1)}
 
 
@@ -100,7 +113,7 @@ def _edge_todo(values, want, sgn, held):
     return [best] if values[best] != want else []
 
 
-def _fit(design, b, traced_keys, target):
+def _fit(design, b, traced_keys, target, paint_many):
     bounds = design.bounds
     free = [s for s in design.frames if s.head is None]
     fixed_heads = [s.head for s in design.frames if s.head is not None]
@@ -123,12 +136,12 @@ def _fit(design, b, traced_keys, target):
                 b.poses[k] = design.make_pose(k, n)
                 dirty.add(k)
                 changed = True
-        for k in dirty:
-            b.poses[k], b.frames[k] = _paint(design, k)
+        _repaint(design, b, [k for k in b.poses if k in dirty], paint_many)
         for edge, (axis, sgn) in _EDGES.items():
             want = target[edge]
             idx = (0, 2)[sgn > 0] if axis == 0 else (1, 3)[sgn > 0]
             values = {k: G.bbox(b.frames[k].contour)[idx] for k in traced_keys}
+            moved = []
             for k in _edge_todo(values, want, sgn, edge in design.fixed_edges):
                 delta = want - values[k]
                 pt = max(b.frames[k].contour, key=lambda p: p[axis] * sgn)
@@ -138,24 +151,25 @@ def _fit(design, b, traced_keys, target):
                 n = design.nudges.setdefault(k, {})
                 dx, dy = n.get(j, (0, 0))
                 n[j] = (dx + delta, dy) if axis == 0 else (dx, dy + delta)
-                b.poses[k], b.frames[k] = _paint(design, k)
-                changed = True
+                moved.append(k)
+            # the poses moved for one edge are independent of each other
+            _repaint(design, b, moved, paint_many)
+            changed = changed or bool(moved)
         if not changed:
             return
 
 
-def build(design, log=print):
+def build(design, paint_many=paint_here):
     b = Built(design)
     keys = []
     for s in design.frames:
         if s.pose not in keys:
             keys.append(s.pose)
-    for k in keys:
-        b.poses[k], b.frames[k] = _paint(design, k)
+    _repaint(design, b, keys, paint_many)
     bounds = design.bounds
     target = {"x0": bounds["x"][0], "x1": bounds["x"][1], "y0": bounds["y"][0], "y1": bounds["y"][1]}
     traced_keys = list(dict.fromkeys(s.pose for s in design.frames if s.outline is None))
-    _fit(design, b, traced_keys, target)
+    _fit(design, b, traced_keys, target, paint_many)
     # outlines
     for k in traced_keys:
         fr = b.frames[k]

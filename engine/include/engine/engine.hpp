@@ -44,9 +44,10 @@ public:
     FileUtils& files() { return files_; }
     const Options& options() const { return opts_; }
 
-    // Set by a platform that steps simulated time as fast as it can: a worker's
-    // loads then finish within the frame that takes them, so what a run does
-    // never hangs on how busy the machine is.
+    // Set by a platform that steps simulated time as fast as it can (headless,
+    // or a window playing a console script): a worker's loads then finish
+    // within the frame that takes them, so what a run does never hangs on how
+    // busy the machine is, and a window's frames do not wait for the wall clock.
     bool steppedTime = false;
 
     // A platform message box (title, text). Headless: logged.

@@ -275,7 +275,7 @@ public:
         } else {
             present();
         }
-        if (ok) log(strfmt("screenshot written to %s", file.c_str()));
+        if (ok) notice(strfmt("screenshot written to %s", file.c_str()));
         return ok;
     }
 
@@ -355,9 +355,30 @@ private:
         SDL_UpdateWindowSurface(window_);
     }
 
+    // A stepped run (a console script) plays as it does headless: its steps
+    // follow each other at once, without waiting for the wall clock. The
+    // window shows a frame whenever one of the wall clock's has passed, and
+    // the run's last.
+    void runStepped(int64_t steps) {
+        const double freq = double(SDL_GetPerformanceFrequency());
+        Uint64 shown = SDL_GetPerformanceCounter();
+        for (int64_t i = 0; !done() && (steps < 0 || i < steps); ++i) {
+            pollEvents();
+            if (done()) break;
+            const Uint64 now = SDL_GetPerformanceCounter();
+            const bool draw = i + 1 == steps || double(now - shown) / freq >= kStep;
+            frame(draw);
+            if (draw) {
+                present();
+                shown = now;
+            }
+        }
+    }
+
     // Fixed steps against the wall clock; a slow frame is caught up by at
     // most a few steps, so the game slows down rather than spiralling.
     void run(int64_t steps) {
+        if (engine_.steppedTime) return runStepped(steps);
         const double freq = double(SDL_GetPerformanceFrequency());
         Uint64 last = SDL_GetPerformanceCounter();
         double acc = kStep;  // the first frame right away
@@ -475,7 +496,7 @@ std::unique_ptr<FrameHost> rasteriserHost(Engine& engine, SDL_Window* win, const
     auto host = std::make_unique<desktop::DesktopHost>(engine, win, nullptr, std::string());
     const std::string detail = strfmt("%d threads%s%s", host->threads(), why.empty() ? "" : "; ", why.c_str());
     host->setRendererName("the engine's rasteriser (" + detail + ")");
-    log(strfmt("desktop: window %dx%d, renderer software (%s)", ow, oh, detail.c_str()));
+    notice(strfmt("desktop: window %dx%d, renderer software (%s)", ow, oh, detail.c_str()));
     return host;
 }
 
@@ -493,16 +514,16 @@ std::unique_ptr<FrameHost> createDesktopHost(Engine& engine, const DesktopOption
     const char* asked = std::getenv("SDL_VIDEODRIVER");
     bool named = asked && *asked;
     if (!named && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
-        log("desktop: no display available (neither DISPLAY nor WAYLAND_DISPLAY is set): running headless");
+        notice("desktop: no display available (neither DISPLAY nor WAYLAND_DISPLAY is set): running headless");
         return nullptr;
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        log(strfmt("desktop: no display available (%s): running headless", SDL_GetError()));
+        notice(strfmt("desktop: no display available (%s): running headless", SDL_GetError()));
         return nullptr;
     }
     std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     if (!named && (driver == "offscreen" || driver == "dummy")) {
-        log(strfmt("desktop: no display available (only the %s video driver): running headless", driver.c_str()));
+        notice(strfmt("desktop: no display available (only the %s video driver): running headless", driver.c_str()));
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
@@ -530,7 +551,7 @@ std::unique_ptr<FrameHost> createDesktopHost(Engine& engine, const DesktopOption
     int w = std::max(opts.width, 1), h = std::max(opts.height, 1);
     SDL_Window* win = SDL_CreateWindow(opts.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!win) {
-        log(strfmt("desktop: cannot open a window (%s): running headless", SDL_GetError()));
+        notice(strfmt("desktop: cannot open a window (%s): running headless", SDL_GetError()));
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
@@ -549,7 +570,7 @@ std::unique_ptr<FrameHost> createDesktopHost(Engine& engine, const DesktopOption
     SDL_Renderer* r = SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
     if (!r) r = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE);
     if (!r) {
-        log(strfmt("desktop: cannot draw into the window (%s): running headless", SDL_GetError()));
+        notice(strfmt("desktop: cannot draw into the window (%s): running headless", SDL_GetError()));
         SDL_DestroyWindow(win);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
@@ -566,7 +587,7 @@ std::unique_ptr<FrameHost> createDesktopHost(Engine& engine, const DesktopOption
             SDL_DestroyWindow(win);
             win = SDL_CreateWindow(opts.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
             if (!win) {
-                log(strfmt("desktop: cannot open a window (%s): running headless", SDL_GetError()));
+                notice(strfmt("desktop: cannot open a window (%s): running headless", SDL_GetError()));
                 SDL_QuitSubSystem(SDL_INIT_VIDEO);
                 return nullptr;
             }
@@ -579,7 +600,7 @@ std::unique_ptr<FrameHost> createDesktopHost(Engine& engine, const DesktopOption
     const std::string glName = desktop::glRendererOf(info);
     std::string name = info.name ? info.name : "?";
     if (!glName.empty()) name += " (" + glName + ")";
-    log(strfmt("desktop: window %dx%d, renderer %s", ow, oh, name.c_str()));
+    notice(strfmt("desktop: window %dx%d, renderer %s", ow, oh, name.c_str()));
     return std::make_unique<desktop::DesktopHost>(engine, win, r, "SDL's " + name);
 }
 

@@ -75,10 +75,10 @@ SDL_Surface* texturePicture(const Texture2D& tex, const AssetResolver& assets, F
         if (file) {
             s = IMG_Load(file->c_str());
             if (!s)
-                log(strfmt("texture \"%s\" (%s): cannot be read: %s; drawn as a placeholder", tex.path().c_str(),
+                notice(strfmt("texture \"%s\" (%s): cannot be read: %s; drawn as a placeholder", tex.path().c_str(),
                            file->c_str(), IMG_GetError()));
         } else {
-            log(strfmt("texture \"%s\": file not found; drawn as a placeholder", tex.path().c_str()));
+            notice(strfmt("texture \"%s\": file not found; drawn as a placeholder", tex.path().c_str()));
         }
     }
     if (!s) return placeholderPicture(tex, fonts);
@@ -162,11 +162,11 @@ SDL_Rect clipPixels(const Letterbox& lb, const Rect& rect) {
 bool writeScreenshot(DesktopRenderer& r, const std::string& file) {
     SDL_Surface* s = r.captureViewport();
     if (!s) {
-        log(strfmt("screenshot %s: cannot read the frame: %s", file.c_str(), SDL_GetError()));
+        notice(strfmt("screenshot %s: cannot read the frame: %s", file.c_str(), SDL_GetError()));
         return false;
     }
     bool ok = IMG_SavePNG(s, file.c_str()) == 0;
-    if (!ok) log(strfmt("screenshot %s: cannot write: %s", file.c_str(), IMG_GetError()));
+    if (!ok) notice(strfmt("screenshot %s: cannot write: %s", file.c_str(), IMG_GetError()));
     SDL_FreeSurface(s);
     return ok;
 }

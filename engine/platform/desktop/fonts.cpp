@@ -79,7 +79,7 @@ TTF_Font* FontCache::get(const std::string& name, int pixelSize) {
     auto it = names_.find(name);
     if (it == names_.end()) {
         auto f = resolveFont(name, assets_);
-        if (!f) log(strfmt("font \"%s\": no installed font matches", name.c_str()));
+        if (!f) notice(strfmt("font \"%s\": no installed font matches", name.c_str()));
         it = names_.emplace(name, f).first;
     }
     if (!it->second) return nullptr;
@@ -88,7 +88,7 @@ TTF_Font* FontCache::get(const std::string& name, int pixelSize) {
     if (o != open_.end()) return o->second;
     TTF_Font* font = TTF_OpenFontIndex(key.first.path.c_str(), pixelSize, key.first.index);
     if (!font) {
-        log(strfmt("font \"%s\" (%s): cannot open: %s", name.c_str(), key.first.path.c_str(), TTF_GetError()));
+        notice(strfmt("font \"%s\" (%s): cannot open: %s", name.c_str(), key.first.path.c_str(), TTF_GetError()));
         it->second.reset();  // do not retry every frame
         return nullptr;
     }

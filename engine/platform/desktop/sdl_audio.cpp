@@ -69,7 +69,7 @@ SdlAudio::~SdlAudio() {
 
 std::optional<std::string> SdlAudio::file(const std::string& path) {
     auto f = resolve_ ? resolve_(path) : std::optional<std::string>(path);
-    if (!f && logged_.insert(path).second) log(strfmt("sound \"%s\": file not found; not played", path.c_str()));
+    if (!f && logged_.insert(path).second) notice(strfmt("sound \"%s\": file not found; not played", path.c_str()));
     return f;
 }
 
@@ -88,7 +88,7 @@ void SdlAudio::playMusic(const std::string& path, bool loop) {
         music_ = rw ? Mix_LoadMUSType_RW(rw, MUS_NONE, 1) : nullptr;
         if (!music_) {
             if (logged_.insert(path).second)
-                log(strfmt("music \"%s\" (%s): cannot be played: %s", path.c_str(), f->c_str(), Mix_GetError()));
+                notice(strfmt("music \"%s\" (%s): cannot be played: %s", path.c_str(), f->c_str(), Mix_GetError()));
             return;
         }
         musicPath_ = path;
@@ -124,7 +124,7 @@ Mix_Chunk* SdlAudio::chunk(const std::string& path) {
     if (!f) return nullptr;
     Mix_Chunk* c = Mix_LoadWAV(f->c_str());
     if (!c && logged_.insert(path).second)
-        log(strfmt("sound \"%s\" (%s): cannot be played: %s", path.c_str(), f->c_str(), Mix_GetError()));
+        notice(strfmt("sound \"%s\" (%s): cannot be played: %s", path.c_str(), f->c_str(), Mix_GetError()));
     if (c) chunks_[path] = c;
     return c;
 }
@@ -204,7 +204,7 @@ std::shared_ptr<AudioEngine> openSdlAudio(SdlAudio::Resolver resolve) {
         }
     }
     if (!problem.empty()) {
-        log(strfmt("desktop: no audio device (%s): running silent", problem.c_str()));
+        notice(strfmt("desktop: no audio device (%s): running silent", problem.c_str()));
         return nullptr;
     }
     return std::make_shared<SdlAudio>(std::move(resolve));

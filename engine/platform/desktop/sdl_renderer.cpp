@@ -89,7 +89,7 @@ SDL_BlendMode SdlRenderer::blendMode(BlendFunc b, bool customSupported) {
 
 SdlRenderer::SdlRenderer(SDL_Renderer* r, Size design, AssetResolver assets)
     : r_(r), life_(std::make_shared<Life>(Life{r})), design_(design), assets_(assets), fonts_(assets) {
-    if (TTF_Init() != 0) log(strfmt("desktop: text drawing unavailable: %s", TTF_GetError()));
+    if (TTF_Init() != 0) notice(strfmt("desktop: text drawing unavailable: %s", TTF_GetError()));
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(r_, &info) == 0) {
@@ -505,7 +505,7 @@ SdlRenderer::TextEntry* SdlRenderer::textTexture(const std::string& text, const 
         SDL_FreeSurface(s);
     } else if (!loggedTexts_[text]) {
         loggedTexts_[text] = true;
-        log(strfmt("text \"%s\" in font \"%s\": cannot be drawn: %s", text.c_str(), font.c_str(), TTF_GetError()));
+        notice(strfmt("text \"%s\" in font \"%s\": cannot be drawn: %s", text.c_str(), font.c_str(), TTF_GetError()));
     }
     auto& slot = texts_[key] = e;
     return slot.tex ? &slot : nullptr;

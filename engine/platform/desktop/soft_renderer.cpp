@@ -423,7 +423,7 @@ SoftRenderer::Mode SoftRenderer::modeFor(BlendFunc b) {
 
 SoftRenderer::SoftRenderer(Size design, AssetResolver assets, int threads)
     : design_(design), assets_(assets), fonts_(assets), kernels_(&blend::kernels()) {
-    if (TTF_Init() != 0) log(strfmt("desktop: text drawing unavailable: %s", TTF_GetError()));
+    if (TTF_Init() != 0) notice(strfmt("desktop: text drawing unavailable: %s", TTF_GetError()));
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     if (threads <= 0) threads = int(std::clamp(std::thread::hardware_concurrency(), 1u, 16u));
     for (int i = 1; i < threads; ++i) workers_.emplace_back([this] { workerLoop(); });
@@ -883,7 +883,7 @@ void SoftRenderer::drawText(const std::string& text, const std::string& font, fl
             e.pic = pictureOf(rendered);
         } else if (!loggedTexts_[text]) {
             loggedTexts_[text] = true;
-            log(strfmt("text \"%s\" in font \"%s\": cannot be drawn: %s", text.c_str(), font.c_str(), TTF_GetError()));
+            notice(strfmt("text \"%s\" in font \"%s\": cannot be drawn: %s", text.c_str(), font.c_str(), TTF_GetError()));
         }
         it = texts_.emplace(std::move(key), std::move(e)).first;
     }

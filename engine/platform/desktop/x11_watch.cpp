@@ -46,19 +46,19 @@ int onError(Display* d, XErrorEvent* e) {
     auto& w = watched();
     const bool ours = w.window && e->resourceid == w.window &&
                       (e->error_code == BadWindow || e->error_code == BadDrawable);
-    if (ours && !gone.exchange(true)) log("desktop: the window was destroyed from outside; the game ends");
+    if (ours && !gone.exchange(true)) notice("desktop: the window was destroyed from outside; the game ends");
     if (!ours && w.logged < 8) {
         ++w.logged;
         char text[256] = "";
         XGetErrorText(d, e->error_code, text, sizeof text);
-        log(strfmt("desktop: X error %s (request %d.%d, resource 0x%lx); going on", text, int(e->request_code),
+        notice(strfmt("desktop: X error %s (request %d.%d, resource 0x%lx); going on", text, int(e->request_code),
                    int(e->minor_code), e->resourceid));
     }
     return 0;
 }
 
 int onIoError(Display*) {
-    if (!lost.exchange(true)) log("desktop: the connection to the X server was lost; the game ends");
+    if (!lost.exchange(true)) notice("desktop: the connection to the X server was lost; the game ends");
     gone = true;
     return 0;
 }
@@ -112,7 +112,7 @@ void look(const SDL_SysWMmsg* msg) {
     if (!msg || msg->subsystem != SDL_SYSWM_X11 || !w.window) return;
     const XEvent& ev = msg->msg.x11.event;
     if (ev.type == DestroyNotify && ev.xdestroywindow.window == w.window && !gone.exchange(true))
-        log("desktop: the window was destroyed from outside; the game ends");
+        notice("desktop: the window was destroyed from outside; the game ends");
 }
 
 bool serverMayDrawOnGpu() {

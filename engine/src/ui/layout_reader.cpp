@@ -461,7 +461,7 @@ WidgetPtr loadLayout(const std::string& assetPath) {
     try {
         return readLayout(assetPath);
     } catch (const LayoutError& e) {
-        log(std::string("layout error: ") + e.what());
+        notice(std::string("layout error: ") + e.what());
         auto l = Layout::create();
         l->setName(assetPath);
         return l;
@@ -477,7 +477,7 @@ bool playLayoutAnimation(Node* root, const std::string& name, bool loop) {
     const LayoutAnimations* a = layoutAnimationsOf(root);
     auto it = a ? a->byName.find(name) : decltype(a->byName.end()){};
     if (!a || it == a->byName.end()) {
-        log("layout animation not found: " + name);
+        notice("layout animation not found: " + name);
         return false;
     }
     auto act = LayoutAnimationAction::create(it->second);

@@ -132,7 +132,7 @@ std::shared_ptr<ParticleSystem> ParticleSystem::create(const std::string& assetP
     try {
         return createWithDef(readParticleDef(assetPath));
     } catch (const std::exception& e) {
-        log(std::string("particle error: ") + e.what());
+        notice(std::string("particle error: ") + e.what());
         ParticleDef d;
         d.maxParticles = 0;
         d.duration = 0;

@@ -335,10 +335,10 @@ void TextBMFont::setFntFile(const std::string& f) {
             }
             ok = true;
         } catch (const std::exception& e) {
-            if (reported.insert(f).second) log("bitmap font " + f + ": not a valid font description: " + e.what());
+            if (reported.insert(f).second) notice("bitmap font " + f + ": not a valid font description: " + e.what());
         }
     } else if (reported.insert(f).second) {
-        log("bitmap font " + f + ": file not found, using the default font");
+        notice("bitmap font " + f + ": file not found, using the default font");
     }
     (void)ok;
     relayout();

@@ -50,7 +50,7 @@ bool BattleLoader::start(int kind) {
 void BattleLoader::arrived(unsigned load, const eng::ArmatureCache::Progress& p) {
     if (!loading_ || load != load_) return;
     if (!p.ok)
-        eng::log("battle export " + p.path + " did not load (" + p.error +
+        eng::notice("battle export " + p.path + " did not load (" + p.error +
                  "); counted as loaded so that the battle starts");
     progress_ = p.fraction();
     eng::log(eng::strfmt("battle loading progress %.1f", progress_));

@@ -21,7 +21,7 @@ UserManager& user() { return UserManager::instance(); }
 template <class T>
 std::shared_ptr<T> cellWidget(eng::Node* root, const std::string& name) {
     if (auto p = std::dynamic_pointer_cast<T>(eng::ui::seekPtrByName(root, name))) return p;
-    eng::log("layout " + kCellLayout + " has no widget \"" + name + "\"");
+    eng::notice("layout " + kCellLayout + " has no widget \"" + name + "\"");
     auto w = T::create();
     w->setName(name);
     return w;
@@ -89,7 +89,7 @@ void DlgDLPrompt::createAwardDay() {
     for (int i = 1; i <= kDays; ++i) {
         const EverydayConfig* r = data_everydayConfigs().find(i);
         if (!r) {
-            eng::log("CDLPrompt: no login reward for day " + std::to_string(i));
+            eng::notice("CDLPrompt: no login reward for day " + std::to_string(i));
             AwardList.push_back(nullptr);
             continue;
         }

@@ -58,7 +58,7 @@ struct Pack {
 Pack pack(int row) {
     const ShopEquipConfig* r = data_shopEquipConfigs().find(row);
     if (!r) {
-        eng::log("CGame: shop row " + std::to_string(row) + " is missing; nothing can be bought");
+        eng::notice("CGame: shop row " + std::to_string(row) + " is missing; nothing can be bought");
         return {};
     }
     return {r->buy.amount, r->itemValue1.empty() ? 0 : r->itemValue1.front()};
@@ -228,7 +228,7 @@ void DlgGame::show() {
     kit = int(u.getkit());
     Grenade = int(u.getGrenade());
     const ArmorConfig* armour = data_armorConfigs().find(int(u.getArmorlevel()));
-    if (!armour) eng::log("CGame: no armour record for level " + std::to_string(u.getArmorlevel()) + "; no armour bar");
+    if (!armour) eng::notice("CGame: no armour record for level " + std::to_string(u.getArmorlevel()) + "; no armour bar");
     L2Up = armour ? armour->armorValue : 0;
     int use = int(u.getUse());
     Bullets = at(u.getbulletNum(), use);
@@ -351,7 +351,7 @@ void DlgGame::outGame() {
 int DlgGame::getNowBulletPack(int gun) const {
     const GunConfig* g = findGun(gun);
     if (!g) {
-        eng::log("CGame: gun " + std::to_string(gun) + " has no record; its magazine holds nothing");
+        eng::notice("CGame: gun " + std::to_string(gun) + " has no record; its magazine holds nothing");
         return 0;
     }
     // The battle's own reading: a level above the top reads the top level.
@@ -445,7 +445,7 @@ void DlgGame::FunButtle06() {
     const int gun = int(user().getUse());
     const GunConfig* g = findGun(gun);
     if (!g) {
-        eng::log("CGame: the gun in use has no record; no ammunition is sold");
+        eng::notice("CGame: the gun in use has no record; no ammunition is sold");
         return;
     }
     if (bulletPack <= 0) {

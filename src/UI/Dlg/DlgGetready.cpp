@@ -337,7 +337,7 @@ void DlgGetready::setDynamicAmin(bool stop) {
 void DlgGetready::askProp(int s) {
     const ShopRaidConfig* shop = data_shopRaidConfigs().find(s);
     if (!shop) {
-        eng::log("CGetready: prop " + std::to_string(s) + " has no shop record");
+        eng::notice("CGetready: prop " + std::to_string(s) + " has no shop record");
         return;
     }
     buy(shop->buy.kind, shop->buy.amount, packText(shop->itemValue1), 5 + s);
@@ -708,7 +708,7 @@ void DlgGetready::FunButtle01() {
     }
     const int* price = nth(prices, int(std::min<int64_t>(n, int64_t(prices.size()))));
     if (!price) {
-        eng::log("CGetready: the global rules hold no endless run price");
+        eng::notice("CGetready: the global rules hold no endless run price");
         return;
     }
     GameCom::instance().Goldmode(2, *price, answer);
@@ -721,7 +721,7 @@ void DlgGetready::setButtle01(const RaidConfig& record, int kind) {
             if (v >= 5 && v <= 4 + kSlots)
                 tabQuire[size_t(v - 4)] = v;
             else if (v != 0)
-                eng::log("CGetready: the bonus level lends item " + std::to_string(v) + ", which is no prop");
+                eng::notice("CGetready: the bonus level lends item " + std::to_string(v) + ", which is no prop");
         }
     }
     setDynamicAmin(true);

@@ -107,7 +107,7 @@ bool DlgGuide::condition(int kind, int arg) {
             return c == arg || c == chooseLevel(arg).checkpoint;
         }
         default:
-            eng::log("DlgGuide: no condition " + std::to_string(kind));
+            eng::notice("DlgGuide: no condition " + std::to_string(kind));
             return false;
     }
 }
@@ -118,7 +118,7 @@ void DlgGuide::seek(const NewHandStepConfig& step) {
     closeTime();
     const NewHandConfig* overlay = data_newHandConfigs().find(step.id);
     if (!overlay || overlay->area.empty()) {
-        eng::log("DlgGuide: no overlay record for step " + std::to_string(step.id));
+        eng::notice("DlgGuide: no overlay record for step " + std::to_string(step.id));
         return;
     }
     GameUIManager::instance().setshow_window("guide", overlay);

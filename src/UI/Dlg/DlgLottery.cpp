@@ -156,7 +156,7 @@ void DlgLottery::showList() {
     for (int k = 1; k <= kReels; ++k) {
         const auto* prizes = prizesOf(k);
         const auto* icons = iconsOf(k);
-        if (!prizes) eng::log("Lottery: wheel " + std::to_string(k) + " has no record; its reel shows nothing");
+        if (!prizes) eng::notice("Lottery: wheel " + std::to_string(k) + " has no record; its reel shows nothing");
         for (int j = 1; j <= kPrizes; ++j) {
             Cell& c = listLottoryPng[size_t(k)][size_t(j - 1)];
             const WheelEntry* e = prizes ? nth(*prizes, j) : nullptr;
@@ -250,7 +250,7 @@ void DlgLottery::onBtn_sm(int k) {
     if (k < 1 || k > kReels || startRun[size_t(k)]) return;
     const auto* prizes = prizesOf(k);
     if (!prizes || prizes->empty()) {
-        eng::log("Lottery: wheel " + std::to_string(k) + " has no prizes; nothing drawn");
+        eng::notice("Lottery: wheel " + std::to_string(k) + " has no prizes; nothing drawn");
         return;
     }
     if (postBattle()) {

@@ -238,7 +238,7 @@ void DlgMenu::setButton01() {
         int id = i < ids.size() ? ids[i] : 1;
         // The per-gun achievements never stand here, and 1 marks an empty place.
         const AchievementConfig* r = id < gunCount ? nullptr : data_achievementConfigs().find(id);
-        if (id >= gunCount && !r) eng::log("DlgMenu: the medal board names achievement " + std::to_string(id) +
+        if (id >= gunCount && !r) eng::notice("DlgMenu: the medal board names achievement " + std::to_string(id) +
                                            ", which has no record");
         image->setVisible(r != nullptr);
         if (r) image->loadTexture(kMedals + r->iconPng);
@@ -259,7 +259,7 @@ void DlgMenu::coolGunsTick() {
         owned.push_back(gun);
         const GunConfig* g = findGun(gun);
         if (!g) {
-            eng::log("DlgMenu: cooling: gun " + std::to_string(gun) + " has no record");
+            eng::notice("DlgMenu: cooling: gun " + std::to_string(gun) + " has no record");
             continue;
         }
         heat[i] = heat[i] > g->superheatCD ? heat[i] - g->superheatCD : 0;

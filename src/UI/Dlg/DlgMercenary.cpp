@@ -125,7 +125,7 @@ void Head::updateData(int partnerId) {
     const PartnerDisplayRow* cur = p->displayRow(k);
     const PartnerDisplayRow* next = p->displayRow(std::min(k, kPartnerMaxLevel - 1) + 1);
     if (!cur || !next) {
-        eng::log("Head: partner " + std::to_string(partnerId) + " has no display row for level " + std::to_string(k));
+        eng::notice("Head: partner " + std::to_string(partnerId) + " has no display row for level " + std::to_string(k));
         return;
     }
     std::weak_ptr<Head> self = std::static_pointer_cast<Head>(shared_from_this());
@@ -168,7 +168,7 @@ std::vector<int> DlgMercenary::partnerLevels() {
     for (size_t i = 0; i < levels.size(); ++i) {
         int safe = std::clamp(levels[i], 0, kPartnerMaxLevel);
         if (safe != levels[i])
-            eng::log(eng::strfmt("DlgMercenary: the saved level %d of partner %zu is outside 0 to %d; shown as %d",
+            eng::notice(eng::strfmt("DlgMercenary: the saved level %d of partner %zu is outside 0 to %d; shown as %d",
                                  levels[i], i + 1, kPartnerMaxLevel, safe));
         levels[i] = safe;
     }
@@ -184,7 +184,7 @@ void DlgMercenary::deployedFromSave() {
     int saved = int(user().getMercenaryIndex());
     nowFightHeadIndex = saved;
     if (saved != 0 && partnerLevel(saved) == 0) {
-        eng::log("DlgMercenary: the partner taken into battle, " + std::to_string(saved) +
+        eng::notice("DlgMercenary: the partner taken into battle, " + std::to_string(saved) +
                  ", is not hired; nobody is shown deployed");
         nowFightHeadIndex = 0;
     }
@@ -269,7 +269,7 @@ void DlgMercenary::createHeadAll() {
     for (int i = 1; i <= kCards; ++i) {
         const PartnerConfig* p = data_partnerConfigs().find(i);
         if (!p) {
-            eng::log("DlgMercenary: partner " + std::to_string(i) + " has no record; its card is left out");
+            eng::notice("DlgMercenary: partner " + std::to_string(i) + " has no record; its card is left out");
             continue;
         }
         auto card = Head::create(*p);

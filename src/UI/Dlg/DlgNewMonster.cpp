@@ -67,7 +67,7 @@ void DlgNewMonster::show() {
             m_armature->setPosition(m_armature->getPosition() + eng::Vec2(120, -130));
             monModule->addChild(m_armature, 10);
         } else {
-            eng::log("CNewMonster: monster " + std::to_string(introduced) + " has no record");
+            eng::notice("CNewMonster: monster " + std::to_string(introduced) + " has no record");
         }
     } else {
         monInfo->setVisible(false);

@@ -64,7 +64,7 @@ void DlgPromptBox::Updata(const PromptBoxData& d) {
         if (info && !info->iconPng.empty())
             widget<eng::ui::ImageView>("Image", panel3.get())->loadTexture("CUI/game/ImageView/Stop/" + info->iconPng);
         else
-            eng::log("CPromptBox: item " + std::to_string(*d.item) + " has no icon");
+            eng::notice("CPromptBox: item " + std::to_string(*d.item) + " has no icon");
     }
 }
 

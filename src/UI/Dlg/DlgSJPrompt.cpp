@@ -50,7 +50,7 @@ void DlgSJPrompt::onhide(Callback callback, bool cleanup) {
 void DlgSJPrompt::fillFrame(eng::ui::Widget& frame, int itemId) {
     auto info = UiSeams::instance().item(itemId);
     if (!info) {
-        eng::log("CSJPrompt: no item record " + std::to_string(itemId));
+        eng::notice("CSJPrompt: no item record " + std::to_string(itemId));
         return;
     }
     GAMEENGINEHELPER::SetString_Engine(widget<eng::ui::Text>("Label_pro_name", &frame).get(), info->itemName);
@@ -62,7 +62,7 @@ void DlgSJPrompt::initData() {
     lv = UiSeams::instance().playerLevel();
     record = UiSeams::instance().level(lv);
     if (!record) {
-        eng::log("CSJPrompt: level " + std::to_string(lv) + " has no record");
+        eng::notice("CSJPrompt: level " + std::to_string(lv) + " has no record");
         return;
     }
     auto& r = *record;

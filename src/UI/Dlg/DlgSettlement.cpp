@@ -173,7 +173,7 @@ void DlgSettlement::setPrope() {
     for (auto& r : credited.items) shown.push_back({&r, false});
     for (auto& r : credited.clips) shown.push_back({&r, true});
     for (size_t k = kPlaces; k < shown.size(); ++k)
-        eng::log("DlgSettlement: reward " + std::to_string(shown[k].first->item->id) +
+        eng::notice("DlgSettlement: reward " + std::to_string(shown[k].first->item->id) +
                  " is credited; the screen has no place to show it");
     const char* cells[kPlaces] = {"ImageView_3006", "ImageView_3008"};
     for (size_t place = 0; place < shown.size() && place < size_t(kPlaces); ++place) {

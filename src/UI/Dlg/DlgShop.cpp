@@ -240,7 +240,7 @@ void DlgShop::buyPack(int id) {
             for (size_t j = 0; j < r->itemType.size() && j < r->itemValue1.size(); ++j) {
                 int item = r->itemType[j];
                 if (item != 3 && item != 4) {
-                    eng::log("DlgShop: pack " + std::to_string(r->id) + " holds item " + std::to_string(item) +
+                    eng::notice("DlgShop: pack " + std::to_string(r->id) + " holds item " + std::to_string(item) +
                              ", which this tab does not credit");
                     continue;
                 }

@@ -91,7 +91,7 @@ void DlgTask::set() {
         setdateConfig = *record;
     else {
         setdateConfig.reset();
-        eng::log("CTask: no level record for checkpoint " + std::to_string(gdm.getCurrentCheckpoint()));
+        eng::notice("CTask: no level record for checkpoint " + std::to_string(gdm.getCurrentCheckpoint()));
     }
 
     auto go = goButton ? goButton->button : widget("Button_02", card_.get());
@@ -153,7 +153,7 @@ void DlgTask::set() {
     } else {
         setText(name, "");
         if (setdateConfig)
-            eng::log("CTask: the level recommends gun " + std::to_string(gunid) + ", which has no record");
+            eng::notice("CTask: the level recommends gun " + std::to_string(gunid) + ", which has no record");
     }
 }
 
@@ -206,7 +206,7 @@ void DlgTask::FunButtleClear() {
     if (auto* panel = dynamic_cast<eng::ui::Widget*>(GameUIManager::instance().find_widget("Menu", "Panel_4")))
         panel->setTouchEnabled(false);
     else
-        eng::log("CTask: the menu has no tap-position panel Panel_4");
+        eng::notice("CTask: the menu has no tap-position panel Panel_4");
 }
 
 void DlgTask::onhide(Callback callback, bool) {

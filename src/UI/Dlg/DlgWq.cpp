@@ -70,7 +70,7 @@ int DlgWq::gunLevel(int gunId) {
     int top = g ? g->levelMax + 1 : 0;
     int safe = std::clamp(v, 0, top);
     if (safe != v)
-        eng::log(eng::strfmt("DlgWq: the saved level %d of gun %d is outside 0 to %d; shown as %d", v, gunId, top,
+        eng::notice(eng::strfmt("DlgWq: the saved level %d of gun %d is outside 0 to %d; shown as %d", v, gunId, top,
                              safe));
     return safe;
 }
@@ -80,11 +80,11 @@ std::vector<int> DlgWq::weaponSlots() {
     std::vector<int> slots(stored.begin(), stored.begin() + long(std::min<size_t>(stored.size(), 2)));
     if (slots.empty()) slots.push_back(0);
     if (stored.size() > 2 || stored.empty())
-        eng::log("DlgWq: the saved weapon slots hold " + std::to_string(stored.size()) + " entries; read as " +
+        eng::notice("DlgWq: the saved weapon slots hold " + std::to_string(stored.size()) + " entries; read as " +
                  std::to_string(slots.size()));
     for (int& id : slots)
         if (id != 0 && !findGun(id)) {
-            eng::log("DlgWq: a weapon slot names gun " + std::to_string(id) + ", which has no record; read as empty");
+            eng::notice("DlgWq: a weapon slot names gun " + std::to_string(id) + ", which has no record; read as empty");
             id = 0;
         }
     return slots;
@@ -433,7 +433,7 @@ void DlgWq::updateGunListDate() {
     const GunDisplayRow* cur = g->displayRow(currentRow);
     const GunDisplayRow* next = g->displayRow(nextRow);
     if (!cur || !next) {
-        eng::log("DlgWq: gun " + std::to_string(use) + " has no display rows " + std::to_string(currentRow) + " and " +
+        eng::notice("DlgWq: gun " + std::to_string(use) + " has no display rows " + std::to_string(currentRow) + " and " +
                  std::to_string(nextRow));
         return;
     }

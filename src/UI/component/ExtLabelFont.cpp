@@ -17,7 +17,7 @@ std::shared_ptr<ExtLabelFont> ExtLabelFont::create(const std::shared_ptr<eng::ui
 bool ExtLabelFont::resetlanguage() {
     const LanguageText* t = languages::find(languageID, contentID);
     if (!t) {
-        eng::log("languages: no text " + std::to_string(contentID) + " in language " + std::to_string(languageID));
+        eng::notice("languages: no text " + std::to_string(contentID) + " in language " + std::to_string(languageID));
         return false;
     }
     fnt = t->fnt;
@@ -43,7 +43,7 @@ std::shared_ptr<LabelText> LabelText::create(const std::shared_ptr<eng::ui::Text
 bool LabelText::resetlanguage() {
     const LanguageText* t = languages::find(languageID.value_or(0), contentID);
     if (!t) {
-        eng::log("languages: no text " + std::to_string(contentID) + " in language " +
+        eng::notice("languages: no text " + std::to_string(contentID) + " in language " +
                  std::to_string(languageID.value_or(0)));
         return false;
     }

@@ -98,7 +98,7 @@ void Scale9GUIbutton::setTouchEnabled(bool on) {
 bool Scale9GUIbutton::resetlanguage() {
     const LanguageText* t = languages::find(languageID, titileID);
     if (!t) {
-        eng::log("languages: no title " + std::to_string(titileID) + " in language " + std::to_string(languageID));
+        eng::notice("languages: no title " + std::to_string(titileID) + " in language " + std::to_string(languageID));
         return false;
     }
     title->removeFromParent();

@@ -7,7 +7,7 @@ std::shared_ptr<ExtScale9Sprite> ExtScale9Sprite::create(const std::string& atla
                                                          eng::Rect capInsets) {
     auto s = std::make_shared<ExtScale9Sprite>();
     auto frame = UiSeams::instance().uiFrame(atlas, key);
-    if (!frame) eng::log("ExtScale9Sprite: atlas " + atlas + " has no frame " + key);
+    if (!frame) eng::notice("ExtScale9Sprite: atlas " + atlas + " has no frame " + key);
     s->view = frame ? eng::Scale9Sprite::createWithSpriteFrame(frame, capInsets) : eng::Scale9Sprite::create("", capInsets);
     return s;
 }

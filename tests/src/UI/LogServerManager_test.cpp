@@ -141,9 +141,11 @@ TEST_F(LogServer, ConfirmedDeliveryPerQueue) {
     EXPECT_EQ(stored("Player"), (Json{{"cid_30001", Json::array({entry(3, t0)})}}));
     for (const char* k : {"Single_indext", "Reiteration_indext", "Player_indext"}) EXPECT_EQ(engine->prefs().getInteger(k), 0) << k;
 
-    // Nothing new: nothing is sent, the Player queue included.
+    // Nothing new: nothing is sent, the Player queue included, and the tick says so.
+    logs->clear();
     tick();
     EXPECT_TRUE(sentData().empty());
+    EXPECT_TRUE(logs->contains("sent log to server 0 0 (nothing sent: nothing new, or its request is still out)"));
 
     // New events: Single carries only its new entry, Player goes whole again.
     int64_t t1 = clock->now();
@@ -333,6 +335,7 @@ TEST_F(LogServer, WithoutALogServerNothingIsSentAndTheQueuesAreKept) {
     tick();
     EXPECT_EQ(server->count(), 0u);
     EXPECT_EQ(logs->count("no log server is set"), 1u);
+    EXPECT_EQ(logs->count("sent log to server 0 1 (nothing sent: no server address)"), 2u);
     EXPECT_EQ(lsm().logData_Reiteration_indext(), 1);
     EXPECT_EQ(stored("Reiteration")["bid_2"].size(), 1u);
 }
