@@ -88,8 +88,13 @@ CASES = [
          "tap CWq Button_43\n" + OK, "Gold", ("sendLock",)),
     Case("preparation screen: a pack of grenades (confirm box)", TO_PREPARATION,
          "tap CGetready Panel/ImageView_bg/ImageView_03/ImageView_01/Button_01\n" + OK, "Gold", ("Grenade",)),
+    # The day's second endless run, paid at the start: the run is counted with its price.
+    Case("preparation screen: a paid endless run", TO_PREPARATION.replace("play 1", "play 9001"),
+         "tap CGetready Panel/ImageView_bg/Button_01\nwait 1\n", "Gold", ("EndlessChall", "DayTask"),
+         saved=dict(ARMED, EndlessChall=1)),
     Case("battle HUD: a pack of grenades (confirm box)", TO_BATTLE, "tap CGame Button_grenade\n" + OK, "Gold",
          ("Grenade",)),
+    Case("battle HUD: a magazine", TO_BATTLE, "tap CGame Button_9\nwait 1\n", "Money", ("bulletNum",)),
     Case("mercenaries: the first partner hired", "tap Menu Button_06\nwait 1.5\n",
          "tap Mercenary Button_lvup\nwait 1.5\n", "Money", ("MercenaryData",)),
     # The prize is whatever the seed draws: every key a prize can go to is compared.
@@ -235,8 +240,8 @@ def main():
             cases = [c for c in cases if any(o in c.name for o in a.only)]
         faults, ends = [], 0
         with concurrent.futures.ThreadPoolExecutor(max_workers=a.jobs) as pool:
-            # The cases' reference runs go side by side; each case's ends share the pool.
-            with concurrent.futures.ThreadPoolExecutor(max_workers=len(cases)) as outer:
+            # The cases' reference runs go side by side; their ends share the other pool.
+            with concurrent.futures.ThreadPoolExecutor(max_workers=a.jobs) as outer:
                 for f, n in outer.map(lambda c: check(a.program, base, c, root, pool), cases):
                     faults += f
                     ends += n
