@@ -10,6 +10,7 @@
 #include "core/ClientWebSocket.hpp"
 #include "core/DebugConsole.hpp"
 #include "manager/BattleConsole.hpp"
+#include "manager/GameSenceManager.hpp"
 #include "UI/GameUIManager.hpp"
 #include "core/Singleton.hpp"
 #include "data/TotalData.hpp"
@@ -61,6 +62,12 @@ void Dorivuraver::run(std::optional<uint64_t> seed) {
 }
 
 void Dorivuraver::shutdown() {
+    // A battle still running is quit first, so that what it used is saved.
+    try {
+        GameSenceManager::quitAtProgramEnd();
+    } catch (const std::exception& e) {
+        error_traceback(std::string("quitting the battle at the program's end: ") + e.what());
+    }
     resetGameSingletons();
     // Some tables live in singletons: a new run loads every table afresh.
     TotalData::unload();

@@ -165,6 +165,13 @@ DlgPtr GameUIManager::find_window(const std::string& name) const {
     return it == window_instances.end() ? nullptr : it->second;
 }
 
+std::vector<DlgPtr> GameUIManager::made_windows() const {
+    std::vector<DlgPtr> all;
+    for (auto& [name, d] : window_instances)
+        if (d) all.push_back(d);
+    return all;
+}
+
 DlgPtr GameUIManager::find_visible_window(const std::string& name) const {
     for (auto& e : shown_)
         if (e.first == name) return e.second;

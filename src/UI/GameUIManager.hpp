@@ -55,6 +55,8 @@ public:
         return std::dynamic_pointer_cast<T>(find_window(name));
     }
     DlgPtr find_visible_window(const std::string& name) const;
+    // Every dialog made so far, shown or not, in name order.
+    std::vector<DlgPtr> made_windows() const;
     bool get_win_status(const std::string& name) const;
     // The windows marked shown, in the order they were marked. A copy: hiding
     // entries while walking it visits each entry once.

@@ -10,6 +10,7 @@
 #include "data/data_itemConfig.hpp"
 #include "data/data_levelConfig.hpp"
 #include "data/data_logUIConfigs.hpp"
+#include "manager/GameSenceManager.hpp"
 #include "manager/UserManager.hpp"
 #include "UI/LogServerManager.hpp"
 #include "engine/engine.hpp"
@@ -50,6 +51,7 @@ UiSeams::UiSeams() {
     menuSetFont = [] {
         if (auto menu = GameUIManager::instance().find_window_as<DlgMenu>("Menu")) menu->setFont();
     };
+    battle = [] { return GameSenceManager::running(); };
     uiFrame = [](const std::string& atlas, const std::string& key) -> eng::SpriteFramePtr {
         try {
             return ResMgr::instance().GetUIFrame(atlas, key);

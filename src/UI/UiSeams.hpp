@@ -3,6 +3,7 @@
 // design tables, the player state, the usage log, the tutorial check, the
 // wallet and the hub menu. Tests install their own.
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -50,6 +51,8 @@ public:
     std::function<void(int id, long long count)> addProp;
     // setFont of the hub "Menu" (nothing before the hub is made).
     std::function<void()> menuSetFont;
+    // The number of the battle in progress, 0 when none runs.
+    std::function<uint64_t()> battle;
     // GetUIFrame of the resource loader: a frame of a UI atlas.
     std::function<eng::SpriteFramePtr(const std::string& atlas, const std::string& key)> uiFrame;
 };

@@ -22,6 +22,15 @@ int Hero::ownedLevel(const GunConfig& gun) {
     return level;
 }
 
+const GunLevelRow* Hero::statsRow(const GunConfig& gun, int level) {
+    return level > 0 ? gun.levelRow(level) : nullptr;
+}
+
+int Hero::magazineOf(const GunConfig& gun) {
+    const GunLevelRow* row = statsRow(gun, ownedLevel(gun));
+    return row ? row->bulletPack : gun.bulletPack;
+}
+
 std::shared_ptr<Hero> Hero::create(int id) {
     if (!findGun(id)) {
         eng::log(eng::strfmt("Hero:create: no gun %d", id));
@@ -47,13 +56,14 @@ void Hero::setTypeID(int id) {
     m_model = g.model;
     shuting_bullets = g.bulletNumber;
     level = ownedLevel(g);
+    const GunLevelRow* row = statsRow(g, level);
     harm = g.harm;
     accuracy1 = g.accuracy1;
     Frequency = g.Frequency;
     bulletPackChangeTime = g.bulletPackChangeTime;
     Crit = g.Crit;
     bulletPack = g.bulletPack;
-    if (const GunLevelRow* row = level > 0 ? g.levelRow(level) : nullptr) {
+    if (row) {
         harm = row->harm;
         accuracy1 = row->accuracy1;
         Frequency = row->Frequency;

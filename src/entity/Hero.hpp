@@ -17,6 +17,11 @@ public:
     // The owned level of a gun from the saved "Lock": 0 when not owned; a
     // level above the top level reads the top level, with a debug line.
     static int ownedLevel(const GunConfig& gun);
+    // The stat row of an owned level, or null (level 0, or a table without
+    // that row): the gun's base values hold then.
+    static const GunLevelRow* statsRow(const GunConfig& gun, int level);
+    // The magazine the gun holds at its owned level.
+    static int magazineOf(const GunConfig& gun);
 
     void setTypeID(int id);
     void setPosition(float x, float y);

@@ -5,6 +5,7 @@
 
 #include "GameFireSence.hpp"
 #include "UI/Dlg/DlgBuyPro.hpp"
+#include "UI/Dlg/ScreenCalls.hpp"
 #include "UI/GameUIManager.hpp"
 #include "core/AudioManager.hpp"
 #include "core/GameWorld.hpp"
@@ -82,6 +83,7 @@ void GameSenceManager::init(int levelId, eng::Node* backdrop, int kind) {
     Prop = GameDataManager::instance().getReadyDate();
     deathRrewardDollar = deathRrewardEXP = headshotDollar = RewardGold = 0;
     Item_reward.clear();
+    number_ = ++battles_;
     inBattle_ = true;
 }
 
@@ -443,18 +445,19 @@ void GameSenceManager::Destroy_monster_Item_reward(int item, int count) {
     BuyViewData d;
     d.TabelPro = {{r->itemName + " x" + std::to_string(count), r->fightPng}, {"居然捡到一个礼包!人品爆发!", std::nullopt}};
     d.TabelUI.LeftButtonString = "领 取";
-    d.LeftCallBackFun = [item, count] {
-        if (GameSenceManager* m = GameSenceManager::current()) {
-            m->gameContinue();
-            m->Destroy_monster_Item_reward_gif(item, count);
-        }
+    d.LeftCallBackFun = [item, count, battle = number_] {
+        GameSenceManager* m = GameSenceManager::current();
+        if (!m || m->battleNumber() != battle) return;
+        m->gameContinue();
+        m->Destroy_monster_Item_reward_gif(item, count, battle);
     };
     GameUIManager::instance().setshow_window("buyView", d);
 }
 
-void GameSenceManager::Destroy_monster_Item_reward_gif(int item, int count) {
-    if (!inBattle_) {
-        eng::log(eng::strfmt("Destroy_monster_Item_reward_gif:%d,%d: the battle is over; not added", item, count));
+void GameSenceManager::Destroy_monster_Item_reward_gif(int item, int count, uint64_t battle) {
+    if (!inBattle_ || battle != number_) {
+        eng::log(eng::strfmt("Destroy_monster_Item_reward_gif:%d,%d: the battle it was found in is over; not added",
+                             item, count));
         return;
     }
     Item_reward.push_back({item, item, count});
@@ -466,6 +469,7 @@ void GameSenceManager::gameOut(std::optional<int> code) {
         eng::log("GameSenceManager:gameOut: no battle in progress");
         return;
     }
+    closePopups();
     GameFireSence& s = scene();
     BattleStats stats;
     stats.shots = fire_all_indest;
@@ -494,4 +498,20 @@ void GameSenceManager::gameOut(std::optional<int> code) {
     timer.reset();
     timerCombo.reset();
     inBattle_ = false;
+}
+
+void GameSenceManager::closePopups() {
+    if (!GameUIManager::exists()) return;
+    for (const DlgPtr& d : GameUIManager::instance().made_windows())
+        if (auto* popup = dynamic_cast<BattlePopupCalls*>(d.get())) popup->closeForBattleEnd(number_);
+}
+
+void GameSenceManager::quitAtProgramEnd() {
+    GameSenceManager* m = current();
+    if (!m || !m->inBattle()) return;
+    eng::log("the program ends during a battle: the battle is quit");
+    if (GameUIManager::exists() && GameUIManager::instance().get_win_status("CGame"))
+        GameUIManager::instance().hide_window("CGame");
+    // The HUD's hide may have ended the battle already (the end banner's settlement).
+    if (m->inBattle()) m->gameOut(std::nullopt);
 }

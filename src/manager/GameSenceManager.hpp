@@ -10,7 +10,9 @@
 // It comes into being with the first battle (instance()); before that
 // current() is null, and the screens that touch a battle from outside skip
 // their call. A battle is in progress from GameFireSence::enter_sence to
-// gameOut.
+// gameOut. Each battle has its own number: the popups opened during it
+// remember it, act only while it runs and are closed unanswered by its end.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -48,6 +50,10 @@ public:
     // --- a battle ---
     void init(int levelId, eng::Node* backdrop, int kind);
     bool inBattle() const { return inBattle_; }
+    // The number of the battle in progress, 0 between battles.
+    uint64_t battleNumber() const { return inBattle_ ? number_ : 0; }
+    // The same for the current manager; 0 when there is none.
+    static uint64_t running() { return current_ ? current_->battleNumber() : 0; }
     void manager_monster(const WaveGroup& group);
     void monster_Projectile(const Zombie& thrower, eng::Vec2 point);
     // Slot s (1 to 8) holds item s + 4 when that prop was taken, else 0.
@@ -93,10 +99,16 @@ public:
     void Destroy_monster_reward(double dollars, double exp, double headshotDollars);
     double getRewardDollar() const { return deathRrewardDollar + headshotDollar; }
     void Destroy_monster_Item_reward(int item, int count);
-    void Destroy_monster_Item_reward_gif(int item, int count);
-    // Settles and tears the battle down; no code is a quit (a loss without
-    // the result screen). Nothing outside a battle.
+    // A gift's claim, for the battle of that number only.
+    void Destroy_monster_Item_reward_gif(int item, int count, uint64_t battle);
+    // Closes the popups the battle opened, unanswered; settles and tears the
+    // battle down. No code is a quit (a loss without the result screen).
+    // Nothing outside a battle.
     void gameOut(std::optional<int> code = std::nullopt);
+    // The end of the program during a battle ends it as the pause menu's
+    // quit does: the HUD hides (saving what the battle used) and the battle
+    // is settled as a quit.
+    static void quitAtProgramEnd();
 
     // --- fields ---
     int fubenID = 0;
@@ -125,6 +137,8 @@ private:
     std::vector<std::pair<int, std::shared_ptr<MobileArmature>>> objects() const;
     double distanceFromCentre(eng::Vec2 p) const;
     void grenadeHurtEffect(const MobileArmature& target);
+    void closePopups();
     bool inBattle_ = false;
+    uint64_t number_ = 0, battles_ = 0;
     static inline GameSenceManager* current_ = nullptr;
 };

@@ -4,6 +4,7 @@
 
 #include "GameEngineHelper.hpp"
 #include "UI/GameUIManager.hpp"
+#include "UI/UiSeams.hpp"
 #include "engine/log.hpp"
 #include "engine/ui/rich_text.hpp"
 #include "manager/GameSenceManager.hpp"
@@ -12,6 +13,11 @@ namespace {
 constexpr float kFontSize = 25;
 constexpr float kGap = 15;
 constexpr float kAreaHeight = 220;
+
+uint64_t battleNow() {
+    auto& f = UiSeams::instance().battle;
+    return f ? f() : 0;
+}
 }  // namespace
 
 DlgPtr DlgBuyPro::create(const WindowSpec& row) {
@@ -46,6 +52,7 @@ void DlgBuyPro::setshow(std::any d) {
         return;
     }
     pausedBattle_ = false;
+    battle_ = battleNow();
     if (auto* m = GameSenceManager::current()) {
         m->gamePusefun();
         pausedBattle_ = true;
@@ -118,6 +125,12 @@ void DlgBuyPro::initShowUI() {
                                            *ui.RightButtonString);
 }
 
+bool DlgBuyPro::ownBattleRuns() const {
+    if (battle_ == 0 || battleNow() == battle_) return true;
+    eng::log("buyView: the battle it was opened in is over; the press only closes it");
+    return false;
+}
+
 void DlgBuyPro::resumeIfPaused() {
     if (!pausedBattle_) return;
     if (auto* m = GameSenceManager::current()) m->gameContinue();
@@ -125,25 +138,38 @@ void DlgBuyPro::resumeIfPaused() {
 
 void DlgBuyPro::pressLeft() {
     if (!open_) return;
-    auto fn = LeftCallBackFun;
-    // Without a function of its own the button still gives the battle back.
-    if (fn) fn();
-    else resumeIfPaused();
+    if (ownBattleRuns()) {
+        auto fn = LeftCallBackFun;
+        // Without a function of its own the button still gives the battle back.
+        if (fn) fn();
+        else resumeIfPaused();
+    }
     _BuyEnd();
 }
 
 void DlgBuyPro::pressRight() {
     if (!open_) return;
-    auto fn = RightCallBackFun;
-    if (fn) fn();
-    else resumeIfPaused();
+    if (ownBattleRuns()) {
+        auto fn = RightCallBackFun;
+        if (fn) fn();
+        else resumeIfPaused();
+    }
     _BuyEnd();
 }
 
 void DlgBuyPro::pressClose() {
     if (!open_) return;
-    if (auto* m = GameSenceManager::current()) m->gameContinue();
+    if (ownBattleRuns())
+        if (auto* m = GameSenceManager::current()) m->gameContinue();
     _BuyEnd();
+}
+
+void DlgBuyPro::closeForBattleEnd(uint64_t battle) {
+    if (battle == 0 || battle_ != battle || !open_) return;
+    eng::log("buyView: closed unanswered, its battle is over");
+    // The hide from outside ends the opening and the gifts waiting behind it.
+    GameUIManager::instance().hide_window("buyView");
+    battle_ = 0;
 }
 
 void DlgBuyPro::_BuyEnd() {

@@ -2,6 +2,8 @@
 // The item claim popup "buyView": a few text lines, each optionally followed
 // by an item icon, and Left, Right and Close. Opening it pauses the battle.
 // A second opening while one is shown waits until the first is answered.
+// Its buttons act only for the battle it was opened in, and that battle's
+// end closes it unanswered.
 #include <deque>
 #include <functional>
 #include <optional>
@@ -9,6 +11,7 @@
 #include <vector>
 
 #include "UI/Dlg/Dlgbase.hpp"
+#include "UI/Dlg/ScreenCalls.hpp"
 #include "engine/sprite.hpp"
 
 struct BuyViewLine {
@@ -24,7 +27,7 @@ struct BuyViewData {
     std::function<void()> RightCallRightFun;
 };
 
-class DlgBuyPro : public Dlgbase {
+class DlgBuyPro : public Dlgbase, public BattlePopupCalls {
 public:
     static DlgPtr create(const WindowSpec& row);
     void setshow(std::any d) override;
@@ -36,6 +39,7 @@ public:
     void pressLeft();
     void pressRight();
     void pressClose();
+    void closeForBattleEnd(uint64_t battle) override;
     // The estimated width of a text: a byte above 128 starts a character of
     // three bytes counting the font size, any other byte half of it.
     static float estimateWidth(const std::string& text, float size);
@@ -58,7 +62,10 @@ private:
     void resumeIfPaused();
     void clearLines();
     void _BuyEnd();
+    // False when the popup was opened in a battle that is no longer running.
+    bool ownBattleRuns() const;
     bool open_ = false;
+    uint64_t battle_ = 0;  // the battle in progress at the opening, 0 none
     bool pausedBattle_ = false;
     std::deque<std::any> queue_;
 };

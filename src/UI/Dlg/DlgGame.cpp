@@ -67,6 +67,15 @@ Pack pack(int row) {
 Pack medkitPack() { return pack(4); }
 Pack grenadePack() { return pack(5); }
 
+// Goods bought in a battle are saved with their payment, so that an end of
+// the program before the hide keeps them; the hide then writes the battle
+// copies, which hold them as well.
+void saveBoughtBullets(int gun, int bullets) {
+    auto stock = user().getbulletNum();
+    put(stock, gun, UserManager::addListValue(at(stock, gun), bullets, "reserve ammunition"));
+    user().setbulletNum(stock);
+}
+
 int randomBetween(int lo, int hi) { return hi < lo ? lo : eng::engine().random().randomInt(lo, hi); }
 
 void removePulses(eng::Node& n) {
@@ -342,12 +351,12 @@ void DlgGame::outGame() {
 
 int DlgGame::getNowBulletPack(int gun) const {
     const GunConfig* g = findGun(gun);
-    const GunLevelRow* row = g ? g->levelRow(at(user().getLock(), gun)) : nullptr;
-    if (!row) {
-        eng::log("CGame: gun " + std::to_string(gun) + " has no stat row at its saved level; its magazine holds nothing");
+    if (!g) {
+        eng::log("CGame: gun " + std::to_string(gun) + " has no record; its magazine holds nothing");
         return 0;
     }
-    return row->bulletPack;
+    // The battle's own reading: a level above the top reads the top level.
+    return std::max(0, Hero::magazineOf(*g));
 }
 
 void DlgGame::inBullet() {
@@ -392,6 +401,11 @@ bool DlgGame::reload() {
         FunButtle06();
         return false;
     }
+    return startReload();
+}
+
+bool DlgGame::startReload() {
+    if (Bullets <= 0) return false;
     if (bullet >= bulletPack) return false;
     if (bchangbuttle) return false;
     eng::log("换子弹中");
@@ -429,23 +443,36 @@ void DlgGame::resumeAfterPurchase() {
 
 void DlgGame::FunButtle06() {
     eng::log("购买子弹");
-    const GunConfig* g = findGun(int(user().getUse()));
+    const int gun = int(user().getUse());
+    const GunConfig* g = findGun(gun);
     if (!g) {
         eng::log("CGame: the gun in use has no record; no ammunition is sold");
         return;
     }
+    if (bulletPack <= 0) {
+        eng::log("CGame: gun " + std::to_string(gun) + " holds no magazine; no ammunition is sold");
+        return;
+    }
     const int price = g->bulletPackDollar;
+    const int pack = bulletPack;
     pauseForPurchase();
     std::weak_ptr<Dlgbase> self = weak_from_this();
-    GameCom::instance().Goldmode(1, price, [self, price](const std::string& code, const std::string&) {
-        if (auto s = self.lock(); s && code == "1") static_cast<DlgGame&>(*s).buyBull(price);
-        resumeAfterPurchase();
+    // The dollars and the bullets reach the store together.
+    user().batch([&] {
+        GameCom::instance().Goldmode(1, price, [self, price, pack, gun](const std::string& code, const std::string&) {
+            if (code == "1") {
+                saveBoughtBullets(gun, pack);
+                if (auto s = self.lock()) static_cast<DlgGame&>(*s).buyBull(price);
+            }
+            resumeAfterPurchase();
+        });
     });
 }
 
 void DlgGame::buyBull(int price) {
     Bullets += bulletPack;
-    if (bullet == 0) reload();
+    // Only a reload here: one press buys at most one magazine.
+    if (bullet == 0) startReload();
     stopBullButtonAction();
     BuyBullAction(*bulletPriceLabel, price, kBulletPriceHeight);
 }
@@ -538,10 +565,13 @@ void DlgGame::FunButtle03() {
     pauseForPurchase();
     std::weak_ptr<Dlgbase> self = weak_from_this();
     GameCom::instance().Goldmode(4, p.price, [self, p](const std::string& code, const std::string&) {
-        if (auto s = self.lock(); s && code == "1") {
-            auto& g = static_cast<DlgGame&>(*s);
-            g.Grenade += p.count;
-            g.set1();
+        if (code == "1") {
+            GameCom::instance().Prop(4, p.count);
+            if (auto s = self.lock()) {
+                auto& g = static_cast<DlgGame&>(*s);
+                g.Grenade += p.count;
+                g.set1();
+            }
         }
         resumeAfterPurchase();
     });
@@ -562,10 +592,13 @@ void DlgGame::FunButtle04() {
     pauseForPurchase();
     std::weak_ptr<Dlgbase> self = weak_from_this();
     GameCom::instance().Goldmode(3, p.price, [self, p](const std::string& code, const std::string&) {
-        if (auto s = self.lock(); s && code == "1") {
-            auto& g = static_cast<DlgGame&>(*s);
-            g.kit += p.count;
-            g.set1();
+        if (code == "1") {
+            GameCom::instance().Prop(3, p.count);
+            if (auto s = self.lock()) {
+                auto& g = static_cast<DlgGame&>(*s);
+                g.kit += p.count;
+                g.set1();
+            }
         }
         resumeAfterPurchase();
     });

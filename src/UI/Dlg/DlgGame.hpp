@@ -63,7 +63,8 @@ public:
     // False when nothing started: a full magazine, a reload under way, or a
     // purchase in its place (empty reserve).
     bool reload();
-    void FunButtle06();  // buy one magazine of ammunition
+    // Buys one magazine of ammunition; a gun whose magazine holds nothing is sold none.
+    void FunButtle06();
     void FunButtle01();  // cool-down
     void FunButtle03();  // grenade
     void FunButtle04();  // medkit
@@ -175,4 +176,6 @@ private:
     static void pauseForPurchase();
     static void resumeAfterPurchase();
     void reloadDone();
+    // The reload proper: never a purchase, so a bought magazine cannot buy another.
+    bool startReload();
 };

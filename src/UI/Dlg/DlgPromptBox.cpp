@@ -6,6 +6,13 @@
 #include "config/effectAction_config.hpp"
 #include "engine/log.hpp"
 
+namespace {
+uint64_t battleNow() {
+    auto& f = UiSeams::instance().battle;
+    return f ? f() : 0;
+}
+}  // namespace
+
 DlgPtr DlgPromptBox::create(const WindowSpec& row) {
     auto d = std::make_shared<DlgPromptBox>();
     d->buildView(row);
@@ -33,6 +40,7 @@ void DlgPromptBox::setshow(std::any d) {
     if (auto* p = std::any_cast<PromptBoxData>(&d)) pd = *p;
     else if (d.has_value()) eng::log("CPromptBox: the data is not a PromptBoxData table");
     data = d;
+    battle_ = battleNow();
     if (pd.z) basesetZ(*pd.z);
     CallbuttonOK = nullptr;
     CallbuttonNO = nullptr;
@@ -75,9 +83,28 @@ void DlgPromptBox::out(const std::string& which) {
     // Spent: a later show without a request (the console's) must not run it again.
     CallbuttonOK = nullptr;
     CallbuttonNO = nullptr;
-    GameUIManager::instance().hide_window("CPromptBox", [answer] {
+    GameUIManager::instance().hide_window("CPromptBox", [answer, battle = battle_] {
+        if (battle != 0 && battleNow() != battle) {
+            eng::log("CPromptBox: the battle it was opened in is over; the answer is dropped");
+            return;
+        }
         if (answer) answer();
     });
+}
+
+void DlgPromptBox::closeForBattleEnd(uint64_t battle) {
+    if (battle == 0 || battle_ != battle || (!bopen && !closing_)) return;
+    eng::log("CPromptBox: closed unanswered, its battle is over");
+    CallbuttonOK = nullptr;
+    CallbuttonNO = nullptr;
+    if (bopen) GameUIManager::instance().hide_window("CPromptBox");
+    // The closing wait ends now, and the answer it held with it.
+    _widget->stopAllActions();
+    Panel->stopAllActions();
+    if (Action) Panel->setPosition(Action->startPoint);
+    pendingClose_ = nullptr;
+    finishClose();
+    battle_ = 0;
 }
 
 void DlgPromptBox::onhide(Callback callback, bool) {

@@ -1,12 +1,14 @@
 #pragma once
 // The confirm box "CPromptBox": a prompt, an amount beside an item's icon, OK
 // and NO. It answers once per opening, 0.7 s after the press, once it has
-// left the screen.
+// left the screen. Opened during a battle, it answers only while that battle
+// runs, and that battle's end closes it unanswered.
 #include <functional>
 #include <optional>
 #include <string>
 
 #include "UI/Dlg/Dlgbase.hpp"
+#include "UI/Dlg/ScreenCalls.hpp"
 #include "UI/component/FlyDispManager.hpp"
 
 // The data table of setshow_window("CPromptBox", ...).
@@ -20,7 +22,7 @@ struct PromptBoxData {
     std::optional<double> z;
 };
 
-class DlgPromptBox : public Dlgbase {
+class DlgPromptBox : public Dlgbase, public BattlePopupCalls {
 public:
     static DlgPtr create(const WindowSpec& row);
     void setshow(std::any d) override;
@@ -28,6 +30,7 @@ public:
     void onhide(Callback callback = {}, bool cleanup = false) override;
     // The button handler: "ok" or "no".
     void out(const std::string& which);
+    void closeForBattleEnd(uint64_t battle) override;
 
     std::function<void()> CallbuttonOK, CallbuttonNO;
     std::shared_ptr<FlyDispManager> Action;
@@ -40,4 +43,5 @@ private:
     void finishClose();
     bool closing_ = false;
     Callback pendingClose_;
+    uint64_t battle_ = 0;  // the battle in progress at the opening, 0 none
 };

@@ -3,6 +3,7 @@
 // screens whose dialog classes are not the caller's own: a dialog class
 // derives from the interface of the calls it answers. A caller that finds no
 // such window, or one that does not answer the call, skips it with a debug line.
+#include <cstdint>
 #include <string>
 
 #include "UI/GameUIManager.hpp"
@@ -55,6 +56,17 @@ class PrizeMachineCalls {
 public:
     virtual ~PrizeMachineCalls() = default;
     virtual void setLottotyDate(int raidKind) = 0;
+};
+
+// A popup that a battle may open ("buyView", "CPromptBox"): it remembers the
+// battle in progress at its opening and acts only for that battle; the end of
+// that battle closes it unanswered.
+class BattlePopupCalls {
+public:
+    virtual ~BattlePopupCalls() = default;
+    // Closes the popup at once, running none of its answers, when it was
+    // opened in `battle` (a battle number; never 0) and is open or closing.
+    virtual void closeForBattleEnd(uint64_t battle) = 0;
 };
 
 // The window's dialog as the interface, or null (with a debug line naming the

@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "../../BattleFixture.hpp"
 #include "UI/Dlg/DlgGame.hpp"
 #include "UI/Dlg/DlgPromptBox.hpp"
 #include "UI/LogServerManager.hpp"
+#include "data/data_gunConfig.hpp"
 #include "data/data_raid_JConfig.hpp"
 #include "utils/Utils.hpp"
 
@@ -266,6 +268,55 @@ TEST_F(DlgGameTest, ReloadWithAnEmptyReserveBuysAMagazine) {
     g.FunButtle06();
     EXPECT_TRUE(g.getchangbuttle());
 }
+
+// The magazine of a saved gun level is the battle's own reading of it; with
+// the magazine and the reserve empty, holding fire buys one magazine at a
+// time, and a magazine that holds nothing is neither sold nor charged.
+struct GunLevelCase {
+    const char* name;
+    int lock;                       // the saved level of the M92F
+    std::optional<int> rowMagazine;  // the magazine of its stat row at that level, changed
+    int capacity;
+    int64_t spent;  // dollars after two seconds of fire held
+};
+
+void PrintTo(const GunLevelCase& c, std::ostream* os) { *os << c.name; }
+
+class MagazineOfAGunLevel : public DlgGameTest, public ::testing::WithParamInterface<GunLevelCase> {};
+
+TEST_P(MagazineOfAGunLevel, BuysOneMagazineAPressAndNoneThatHoldsNothing) {
+    const GunLevelCase& c = GetParam();
+    auto lock = user().getLock();
+    lock[0] = c.lock;
+    user().setLock(lock);
+    if (c.rowMagazine) {
+        GunConfig gun = *findGun(1);
+        gun.updatePropertyArray[size_t(c.lock - 1)].bulletPack = *c.rowMagazine;
+        gunConfig(gun);
+    }
+    user().setbulletNum(std::vector<int>(10, 0));
+    user().setMoney(100000);
+    quietBattle();
+    auto& g = game();
+    EXPECT_EQ(g.bulletPack, c.capacity);
+    EXPECT_EQ(g.bulletPack, battle().get_hero()->bulletPack) << "the HUD and the gun in hand agree";
+    pressFire();
+    frames(1);
+    EXPECT_EQ(user().getMoney(), 100000 - (c.capacity > 0 ? 50 : 0)) << "one magazine at most in the first frame";
+    seconds(2);
+    releaseFire();
+    EXPECT_EQ(user().getMoney(), 100000 - c.spent);
+    EXPECT_EQ(int64_t(g.bullet + g.Bullets), c.spent / 50 * c.capacity - (battle().fire_all_indest));
+    tapWidget("CGame", "Button_9");
+    EXPECT_EQ(user().getMoney(), 100000 - c.spent - (c.capacity > 0 ? 50 : 0));
+}
+
+// The M92F has levels 1 to 4 (magazines 20, 22, 23, 24) and fires every 12 frames.
+INSTANTIATE_TEST_SUITE_P(, MagazineOfAGunLevel,
+                         ::testing::Values(GunLevelCase{"LevelBeyondItsRowsReadsTheTopLevel", 9, std::nullopt, 24, 50},
+                                           GunLevelCase{"NotOwnedReadsTheBaseMagazine", 0, std::nullopt, 20, 50},
+                                           GunLevelCase{"AMagazineOfNothingIsNotSold", 2, 0, 0, 0}),
+                         [](const ::testing::TestParamInfo<GunLevelCase>& p) { return std::string(p.param.name); });
 
 TEST_F(DlgGameTest, GrenadesAndMedkitsAreUsedOrBought) {
     quietBattle();
