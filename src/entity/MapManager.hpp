@@ -133,7 +133,7 @@ public:
     static std::optional<Progress> afterWin(IntList chapter, IntList checkpoints, int levelId);
 
     // --- driven by the hub -----------------------------------------------------------
-    // A won campaign or bonus level (a current level): its track moves on by three.
+    // A won campaign or bonus level: its track moves on by three, by the rule of afterWin.
     void upgrade(int levelId);
     // Saved progress (further on than the map's own after a win): the current
     // levels' buttons hide, the map takes the lists and is drawn afresh.
