@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -287,7 +288,37 @@ void PreferenceStore::openCopyInMemory(const fs::path* file, const std::string& 
     notice("preference store " + why + copy + ". Nothing will be saved.");
 }
 
+void PreferenceStore::exitAfterCommit(std::optional<uint64_t> n) {
+    exitAfter_ = n;
+    commits_ = 0;
+}
+
+void PreferenceStore::committed() {
+    if (!exitAfter_) return;
+    ++commits_;
+    notice("preference store: commit " + std::to_string(commits_));
+    if (*exitAfter_ != 0 && commits_ >= *exitAfter_) {
+        std::fflush(nullptr);
+        ::_exit(kExitedAfterCommit);
+    }
+}
+
+namespace {
+// The kill tests' hook from the environment: unset, or a decimal count.
+std::optional<uint64_t> exitAfterFromEnvironment() {
+    const char* v = std::getenv("ENGINE_PREFS_EXIT_AFTER_COMMIT");
+    if (!v) return std::nullopt;
+    std::string s(v);
+    if (s.empty() || s.size() > 18 || s.find_first_not_of("0123456789") != std::string::npos) {
+        log("ENGINE_PREFS_EXIT_AFTER_COMMIT='" + s + "' is not a decimal count; ignored");
+        return std::nullopt;
+    }
+    return std::stoull(s);
+}
+}  // namespace
+
 bool PreferenceStore::open(const fs::path& dir) {
+    exitAfterCommit(exitAfterFromEnvironment());
     movedAside_.reset();
     rowsKept_ = 0;
     std::error_code ec;
@@ -499,6 +530,7 @@ void PreferenceStore::write(const std::string& key, int kind, int64_t i, double 
     if (kind == kInt) cache_[key] = i;
     else if (kind == kReal) cache_[key] = d;
     else cache_[key] = *s;
+    if (batchDepth_ == 0) committed();
 }
 
 void PreferenceStore::begin() {
@@ -509,7 +541,10 @@ void PreferenceStore::begin() {
 void PreferenceStore::end(bool commit) {
     if (!db_ || batchDepth_ == 0) return;
     if (--batchDepth_ > 0) return;
-    if (commit && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return;
+    if (commit && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) {
+        committed();
+        return;
+    }
     if (commit) notice("preference store " + path_.string() + ": commit failed: " + sqlite3_errmsg(db_));
     sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     cache_.clear();  // read back what the store really holds
@@ -524,9 +559,10 @@ void PreferenceStore::remove(const std::string& key) {
     if (!del_) return;
     sqlite3_reset(del_);
     sqlite3_bind_text(del_, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
-    sqlite3_step(del_);
+    const int rc = sqlite3_step(del_);
     sqlite3_reset(del_);
     cache_[key] = Missing{};
+    if (rc == SQLITE_DONE && batchDepth_ == 0) committed();
 }
 
 }  // namespace eng

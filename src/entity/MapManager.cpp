@@ -68,6 +68,8 @@ void Checkpoint::build(int levelId, int raidType, const eng::ui::ButtonPtr& butt
     funEvent = std::move(enter);
     std::tie(beginAnimation, restAnimation) = animations(raidType);
     button->setVisible(false);
+    // Each copy of the template its own name, as the layout editor names copies.
+    button->setName("Button_11_" + std::to_string(levelId));
     // The level's number on its button, in the colour of its kind: bosses red, bonus levels green.
     button->setTitleText(std::to_string(levelId));
     if (raidType == 2) button->setTitleColor({255, 96, 72});
@@ -135,8 +137,7 @@ void MapManager::setView(eng::ui::WidgetPtr mapView) { view = std::move(mapView)
 void MapManager::setImage(eng::ui::WidgetPtr captionHolder) { Image = std::move(captionHolder); }
 void MapManager::setflags(eng::ui::WidgetPtr flagTemplate) { flags = std::move(flagTemplate); }
 
-void MapManager::loaddata(IntList chapter, SaveFn save, IntList checkpoints) {
-    Saved = std::move(save);
+MapManager::Progress MapManager::readable(IntList chapter, IntList checkpoints) {
     // What the store holds is read as it is; a list too short, or a chapter,
     // region or track level that cannot be, takes its first-run value.
     const IntList firstChapter{1, 1, 1, 1};
@@ -148,7 +149,6 @@ void MapManager::loaddata(IntList chapter, SaveFn save, IntList checkpoints) {
         chapter[0] = 1;
         chapter[1] = 1;
     }
-    Save = std::move(chapter);
     if (checkpoints.size() < size_t(kTracks)) {
         for (int t = int(checkpoints.size()) + 1; t <= kTracks; ++t) checkpoints.push_back(t);
     }
@@ -162,7 +162,21 @@ void MapManager::loaddata(IntList chapter, SaveFn save, IntList checkpoints) {
         }
     }
     checkpoints.resize(size_t(kTracks));
-    SaveCheckpoint = std::move(checkpoints);
+    return {std::move(chapter), std::move(checkpoints)};
+}
+
+void MapManager::loaddata(IntList chapter, SaveFn save, IntList checkpoints) {
+    Saved = std::move(save);
+    Progress p = readable(std::move(chapter), std::move(checkpoints));
+    Save = std::move(p.chapter);
+    SaveCheckpoint = std::move(p.checkpoints);
+}
+
+std::optional<MapManager::Progress> MapManager::afterWin(IntList chapter, IntList checkpoints, int levelId) {
+    Progress p = readable(std::move(chapter), std::move(checkpoints));
+    if (!moveTrackOn(p.checkpoints, levelId)) return std::nullopt;
+    regionStep(p.chapter, p.checkpoints);
+    return p;
 }
 
 void MapManager::Init() {
@@ -253,7 +267,9 @@ void MapManager::Init() {
         });
 }
 
-const MapConfig* MapManager::chapterRecord(int chapter) const {
+const MapConfig* MapManager::chapterRecord(int chapter) const { return chapterRecordOf(chapter); }
+
+const MapConfig* MapManager::chapterRecordOf(int chapter) {
     const MapConfig* m = data_mapConfigs().find(chapter);
     if (!m || m->raidType.size() < size_t(kRows)) {
         eng::log("chapter map: chapter " + std::to_string(chapter) + " has no complete record");
@@ -274,11 +290,36 @@ const std::string& MapManager::caption() const {
 
 // --- progress ------------------------------------------------------------------------
 
-void MapManager::upgrade(int levelId) {
-    setisf();
+bool MapManager::moveTrackOn(IntList& checkpoints, int levelId) {
+    if (levelId < 1) {
+        eng::log("chapter map: level " + std::to_string(levelId) + " is on no track; nothing moves on");
+        return false;
+    }
     int track = levelId % kTracks;
     if (track == 0) track = kTracks;
-    SaveCheckpoint[size_t(track - 1)] += kTracks;
+    int& current = checkpoints[size_t(track - 1)];
+    if (current != levelId) {
+        eng::log("chapter map: level " + std::to_string(levelId) + " was won, but track " + std::to_string(track) +
+                 " stands at level " + std::to_string(current) + "; nothing moves on");
+        return false;
+    }
+    current += kTracks;
+    return true;
+}
+
+void MapManager::upgrade(int levelId) {
+    setisf();
+    moveTrackOn(SaveCheckpoint, levelId);
+    Updata();
+}
+
+void MapManager::showProgress(IntList chapter, IntList checkpoints) {
+    setisf();
+    const bool onCurrent = mapid == Save[0];
+    Progress p = readable(std::move(chapter), std::move(checkpoints));
+    Save = std::move(p.chapter);
+    SaveCheckpoint = std::move(p.checkpoints);
+    if (onCurrent) mapid = Save[0];
     Updata();
 }
 
@@ -302,40 +343,46 @@ void MapManager::Updata() {
 }
 
 void MapManager::UpdataMap() {
+    if (regionStep(Save, SaveCheckpoint)) mapid = Save[0];
+    if (Saved) Saved(Save, SaveCheckpoint);
+}
+
+bool MapManager::regionStep(IntList& chapter, const IntList& checkpoints) {
     // Each pass may leave a finished chapter for the next; a saved list that
     // lies further on than its chapter catches up at once.
+    bool changed = false;
     for (int pass = 0; pass < std::max(1, chapterCount()); ++pass) {
-        const MapConfig* m = chapterRecord(Save[0]);
+        const MapConfig* m = chapterRecordOf(chapter[0]);
         if (!m) break;
         int region = kFinished;
         for (int t = 1; t <= kTracks; ++t) {
-            int level = SaveCheckpoint[size_t(t - 1)];
+            int level = checkpoints[size_t(t - 1)];
             int row = 0;
             if (level > m->raidType[kRows - 1][size_t(t - 1)]) row = kFinished;
             else
                 for (int r = 0; r < kRows; ++r) row += m->raidType[size_t(r)][size_t(t - 1)] <= level ? 1 : 0;
             region = std::min(region, row);
         }
-        Save[1] = std::max(1, region);
+        chapter[1] = std::max(1, region);
         bool movedOn = false;
-        if (Save[1] >= kRows) {
-            bool last = Save[0] >= chapterCount();
-            const MapConfig* against = last ? m : chapterRecord(Save[0] + 1);
+        if (chapter[1] >= kRows) {
+            bool last = chapter[0] >= chapterCount();
+            const MapConfig* against = last ? m : chapterRecordOf(chapter[0] + 1);
             bool all = against != nullptr;
             for (int t = 1; t <= kTracks && all; ++t)
-                all = SaveCheckpoint[size_t(t - 1)] >= against->raidType[0][size_t(t - 1)];
+                all = checkpoints[size_t(t - 1)] >= against->raidType[0][size_t(t - 1)];
             if (all && last) {
-                Save[1] = kFinished;
+                chapter[1] = kFinished;
             } else if (all) {
-                Save[0] += 1;
-                mapid = Save[0];
-                Save[1] = 1;
+                chapter[0] += 1;
+                chapter[1] = 1;
                 movedOn = true;
+                changed = true;
             }
         }
         if (!movedOn) break;
     }
-    if (Saved) Saved(Save, SaveCheckpoint);
+    return changed;
 }
 
 void MapManager::UpdataMaps(int chapter) {

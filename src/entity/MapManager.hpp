@@ -14,6 +14,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,8 +63,9 @@ public:
     static std::pair<std::string, std::string> animations(int raidType);
     ~Checkpoint();
 
-    // On a copy of the button template: hidden, the marker "wvlorn" at its
-    // centre playing its rest animation, the button wrapped.
+    // On a copy of the button template: hidden, named "Button_11_" + level id
+    // (the console's taps find it so), the marker "wvlorn" at its centre
+    // playing its rest animation, the button wrapped.
     void build(int levelId, int raidType, const eng::ui::ButtonPtr& button, Fn select, Fn enter);
     // A release on the visible button: select, then the begin animation
     // unless it is playing already.
@@ -115,9 +117,27 @@ public:
     void mfunEvent(Checkpoint::Fn enter) { funEvent = std::move(enter); }
     void Init();
 
+    // --- progress as data ------------------------------------------------------------
+    struct Progress {
+        IntList chapter;      // "Chapter"
+        IntList checkpoints;  // "CheckpointData"
+    };
+    // The saved lists as the map reads them: missing or impossible entries
+    // take their first-run values (logged).
+    static Progress readable(IntList chapter, IntList checkpoints);
+    // What a won campaign or bonus level makes of the saved lists: its track
+    // moves on by three, then the region step frees regions and leaves a
+    // finished chapter. A level that is not its track's current one (an old
+    // level played again) moves nothing: nullopt. The result screen saves
+    // this; the hub shows it at its next show.
+    static std::optional<Progress> afterWin(IntList chapter, IntList checkpoints, int levelId);
+
     // --- driven by the hub -----------------------------------------------------------
-    // A won campaign or bonus level (a current level): its track moves on by three.
+    // A won campaign or bonus level: its track moves on by three, by the rule of afterWin.
     void upgrade(int levelId);
+    // Saved progress (further on than the map's own after a win): the current
+    // levels' buttons hide, the map takes the lists and is drawn afresh.
+    void showProgress(IntList chapter, IntList checkpoints);
     void setIndexes(int n) { Indexes = n; }
     // The pointer tour from the Indexes-th lowest current level; Actions01
     // scrolls to the lowest level's region without pointers.
@@ -161,6 +181,12 @@ public:
     eng::ui::TextPtr fnt;
 
 private:
+    // The won level's track moves on by three when the level is its current one.
+    static bool moveTrackOn(IntList& checkpoints, int levelId);
+    // The region reached on the current chapter, and the move to the next
+    // chapter once every track has left it; true when the chapter changed.
+    static bool regionStep(IntList& chapter, const IntList& checkpoints);
+    static const MapConfig* chapterRecordOf(int chapter);
     const MapConfig* chapterRecord(int chapter) const;
     // The three current levels sorted, each with its track.
     std::vector<std::pair<int, int>> sortedCurrent() const;

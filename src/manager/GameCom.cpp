@@ -48,8 +48,11 @@ std::function<void()> spendOnOk(int currency, int64_t amount, GameCom::Callback 
             answer(cb, "0");
             return;
         }
-        storeBalance(currency, now - amount);
-        answer(cb, "1");
+        // The payment and the goods the answer gives are one committed write.
+        user().batch([&] {
+            storeBalance(currency, now - amount);
+            answer(cb, "1");
+        });
     };
 }
 
@@ -95,8 +98,11 @@ bool GameCom::Goldmode(int kind, int64_t amount, Callback cb) {
         case 2: {
             const int64_t b = balanceOf(kind);
             if (amount > b) break;
-            storeBalance(kind, b - amount);
-            answer(cb, "1");
+            // The payment and the goods the answer gives are one committed write.
+            user().batch([&] {
+                storeBalance(kind, b - amount);
+                answer(cb, "1");
+            });
             return true;
         }
         case 3:

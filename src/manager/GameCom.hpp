@@ -12,6 +12,9 @@
 // the screen; OK re-reads the balance then, so a credit that arrived while
 // the box was open is kept, and a balance now short answers "0".
 //
+// A spend and its "1" answer are one committed write: whatever the answer
+// saves (the goods) lands in the store with the payment, or neither does.
+//
 // Every change of the dollar balance through Goldmode, setGoldes and GetGold
 // reports the new balance (player event row 2); gold bricks are never reported.
 #include <cstdint>

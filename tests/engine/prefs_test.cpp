@@ -141,6 +141,60 @@ TEST(PrefsTest, ABatchCommitsAllOfItsWritesOrNone) {
     EXPECT_FALSE(p.has("Gold"));
 }
 
+// The kill tests' hook: each commit (a write outside a batch, a batch, a
+// removal) is counted, and the process ends right after the one asked for,
+// with that commit in the file and nothing after it.
+TEST(PrefsTest, TheExitHookEndsTheProcessRightAfterTheNthCommit) {
+    LogCapture quiet;
+    for (int n : {1, 2, 3}) {
+        SCOPED_TRACE("after commit " + std::to_string(n));
+        TempDir dir;
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            setenv("ENGINE_PREFS_EXIT_AFTER_COMMIT", std::to_string(n).c_str(), 1);
+            PreferenceStore p;
+            p.open(dir.path());
+            p.setInteger("Money", 10);
+            p.batch([&] {
+                p.setInteger("Gold", 5);
+                p.batch([&] { p.setInteger("Grenade", 2); });
+                p.setInteger("kit", 1);
+            });
+            p.remove("Money");
+            p.setInteger("level", 2);
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), PreferenceStore::kExitedAfterCommit);
+        PreferenceStore p;
+        ASSERT_TRUE(p.open(dir.path()));
+        EXPECT_EQ(p.has("Money"), n < 3);
+        EXPECT_EQ(p.has("Gold"), n >= 2);
+        EXPECT_EQ(p.has("Grenade"), n >= 2) << "a nested batch is part of its outer commit";
+        EXPECT_EQ(p.has("kit"), n >= 2);
+        EXPECT_FALSE(p.has("level"));
+    }
+    // Armed with 0 it numbers the commits in the log and ends nothing; unset, it says nothing.
+    TempDir dir;
+    LogCapture log;
+    PreferenceStore p;
+    ASSERT_TRUE(p.open(dir.path()));
+    p.exitAfterCommit(0);
+    p.setInteger("Money", 1);
+    p.batch([&] {
+        p.setInteger("Gold", 1);
+        p.setInteger("kit", 1);
+    });
+    EXPECT_EQ(log.count("preference store: commit "), 2u);
+    EXPECT_TRUE(log.contains("preference store: commit 2"));
+    p.exitAfterCommit(std::nullopt);
+    p.setInteger("Money", 2);
+    EXPECT_EQ(log.count("preference store: commit "), 2u);
+}
+
 namespace {
 
 // A store of `rows` keys "k0".."kN" with values long enough to spread the

@@ -57,6 +57,15 @@ public:
     void setString(const std::string& key, const std::string& v);
     void remove(const std::string& key);
 
+    // A test hook for runs killed midway: once armed, every commit of the
+    // store (a write outside a batch, a batch's end) is logged with its number
+    // since the arming ("preference store: commit N"), and with n > 0 the
+    // process ends with _exit(kExitedAfterCommit) right after the nth one. n 0
+    // only logs; nullopt disarms. open() arms it from the environment variable
+    // ENGINE_PREFS_EXIT_AFTER_COMMIT (a decimal count) when that is set.
+    static constexpr int kExitedAfterCommit = 86;
+    void exitAfterCommit(std::optional<uint64_t> n);
+
     // Runs the setters inside fn as one committed write: all of them or none
     // are in the store when batch returns. Batches may nest.
     template <class F>
@@ -99,6 +108,9 @@ private:
     std::optional<std::filesystem::path> movedAside_;
     size_t rowsKept_ = 0;
     size_t failedWrites_ = 0;
+    void committed();
+    std::optional<uint64_t> exitAfter_;
+    uint64_t commits_ = 0;
 };
 
 }  // namespace eng

@@ -189,7 +189,10 @@ void Dialage::pressOK() {
         else if (installed) installed(tip);
     };
     if (conSumeMout) {
-        if (UiSeams::instance().Goldmode(conSumeType.value_or(0), *conSumeMout)) run();
+        // The price and what the answer saves are one committed write.
+        eng::engine().prefs().batch([&] {
+            if (UiSeams::instance().Goldmode(conSumeType.value_or(0), *conSumeMout)) run();
+        });
     } else {
         run();
     }

@@ -189,7 +189,9 @@ void DlgMenu::FunScrollview() {
     int kind = books().getGameConfigDate().second;
     eng::log("DlgMenu:FunScrollview() " + std::to_string(win) + " " + std::to_string(kind));
     if (win == 0 && kind != RaidKind::Endless) {
-        mapManager->upgrade(CurrentCheckpoint);
+        // The result screen saved the map's move-on with the battle's takings
+        // (a run ended on it keeps the level won); the map shows it now.
+        mapManager->showProgress(user().getChapter(), user().getCheckpointData());
         if (CurrentCheckpoint != 1 && books().getupgrade()) ui().show_window("CSJPrompt");
     }
     books().setupgrade(false);

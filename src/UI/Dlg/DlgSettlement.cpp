@@ -10,6 +10,7 @@
 #include "UI/GameUIManager.hpp"
 #include "core/AudioManager.hpp"
 #include "data/data_levelConfig.hpp"
+#include "entity/MapManager.hpp"
 #include "engine/action.hpp"
 #include "engine/engine.hpp"
 #include "engine/ui/particles.hpp"
@@ -197,7 +198,10 @@ void DlgSettlement::SaveDate() {
     if (levelled) gdm.setgxsj(true);
     GameCom::instance().GetGold(1, UserManager::wholeAmount(gdm.getMoney));
     GameCom::instance().GetGold(2, UserManager::wholeAmount(gdm.font10));
-    if (gdm.winLoss == 0) user().setPassControl(UserManager::addAmount(user().getPassControl(), 1, "battles won"));
+    if (gdm.winLoss == 0) {
+        user().setPassControl(UserManager::addAmount(user().getPassControl(), 1, "battles won"));
+        saveMapMoveOn(gdm.getCurrentCheckpoint(), gdm.FuId);
+    }
     gdm.setDayTask(2, gdm.font2);
     auto record = user().getCharts("achiever");
     record.resize(std::max<size_t>(record.size(), 10), 0);
@@ -208,6 +212,17 @@ void DlgSettlement::SaveDate() {
     user().setCharts(record, "achiever");
     gdm.setDayTask1(8, record[0] > 0 ? double(record[2]) / record[0] * 100 : 0);
     gdm.SaveDayTask();
+}
+
+void DlgSettlement::saveMapMoveOn(int checkpoint, int kind) {
+    if (kind == RaidKind::Endless) return;
+    const int level = kind == RaidKind::Bonus && checkpoint > 1000 ? checkpoint - 1000 : checkpoint;
+    auto moved = MapManager::afterWin(user().getChapter(), user().getCheckpointData(), level);
+    if (!moved) return;
+    user().batch([&] {
+        user().setChapter(moved->chapter);
+        user().setCheckpointData(moved->checkpoints);
+    });
 }
 
 void DlgSettlement::showLevel() {

@@ -9,6 +9,8 @@
 // saved in one write when the screen opens, once per settlement, so leaving
 // the game during the count-up loses nothing and showing the screen again
 // credits nothing twice. The count-up only animates towards what was saved.
+// A won campaign or bonus level also moves the chapter map on in that write
+// ("CheckpointData", "Chapter"); the hub shows the move at its next show.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -53,6 +55,10 @@ public:
     static Progress addExperience(Progress from, double gained, bool* levelled = nullptr);
     // "n(p%)": a count and its share of the shots as a whole percent (0 without shots).
     static std::string ofShots(double n, double shots);
+    // Saves the chapter map's move-on after a won battle on that checkpoint of
+    // that raid kind: a campaign level, or a bonus level (played from the
+    // campaign button 1000 below its id); an endless run moves nothing.
+    static void saveMapMoveOn(int checkpoint, int kind);
 
     // --- fields --------------------------------------------------------------------
     GUIbuttonPtr Button_01, Button_02;  // continue, share

@@ -12,6 +12,7 @@
 
 #include "GameFixture.hpp"
 #include "UI/Dlg/DlgMenu.hpp"
+#include "UI/Dlg/DlgSettlement.hpp"
 #include "UI/Dlg/ScreenCalls.hpp"
 #include "UI/GameUIManager.hpp"
 #include "UiGameFixture.hpp"
@@ -141,12 +142,14 @@ protected:
         ui().show_window("Menu");
     }
     // A battle won on the level last chosen: the briefing's record and kind,
-    // the level-up flag, and the result screen's win flag, then the hub again.
+    // the level-up flag, and what the result screen saves and tells the hub
+    // (the map's move-on, the win flag), then the hub again.
     void winBattle(int kind, bool levelRose) {
         RaidConfig record;
         record.id = GameDataManager::instance().getCurrentCheckpoint();
         GameDataManager::instance().setGameConfigDate(record, kind);
         GameDataManager::instance().setupgrade(levelRose);
+        DlgSettlement::saveMapMoveOn(record.id, kind);
         menu->setWin(0);
         showMenuAgain();
     }

@@ -85,6 +85,35 @@ TEST_F(ChapterMapTest, WinsOpenOneLevelThenTwoThenThree) {
     EXPECT_EQ(marker()->getPosition(), levelButton(10)->getPosition() + eng::Vec2(0, 40));
 }
 
+// What the result screen saves after a win: only the won level's own track
+// moves on, and only from that level; regions and chapters follow.
+TEST_F(ChapterMapTest, AWinMovesOnTheTrackWhoseCurrentLevelItIs) {
+    using L = std::vector<int>;
+    struct Case {
+        const char* what;
+        L chapter, tracks;
+        int won;
+        std::optional<std::pair<L, L>> after;  // chapter, tracks; none: nothing moves
+    } cases[] = {
+        {"the first level", {1, 1, 1, 1}, {1, 2, 3}, 1, std::pair{L{1, 1, 1, 1}, L{4, 2, 3}}},
+        {"a region freed", {1, 2, 1, 1}, {7, 8, 6}, 6, std::pair{L{1, 3, 1, 1}, L{7, 8, 9}}},
+        {"a chapter left", {1, 5, 1, 1}, {16, 17, 15}, 15, std::pair{L{2, 1, 1, 1}, L{16, 17, 18}}},
+        {"lists that cannot be, read as the map reads them", {0, 9}, {5, 1}, 2, std::pair{L{1, 1, 1, 1}, L{4, 5, 3}}},
+        {"a level passed before", {1, 1, 1, 1}, {4, 2, 3}, 1, std::nullopt},
+        {"a level not reached", {1, 1, 1, 1}, {1, 2, 3}, 4, std::nullopt},
+        {"no level", {1, 1, 1, 1}, {1, 2, 3}, 0, std::nullopt},
+    };
+    for (auto& c : cases) {
+        auto got = MapManager::afterWin(c.chapter, c.tracks, c.won);
+        ASSERT_EQ(got.has_value(), c.after.has_value()) << c.what;
+        if (!got) continue;
+        EXPECT_EQ(got->chapter, c.after->first) << c.what;
+        EXPECT_EQ(got->checkpoints, c.after->second) << c.what;
+    }
+    map->upgrade(4);
+    EXPECT_EQ(map->SaveCheckpoint, (L{1, 2, 3})) << "the hub's map takes the same rule";
+}
+
 TEST_F(ChapterMapTest, TheArrowsStepBackToFreedChaptersAndForwardToTheCurrentOne) {
     startAt("16,17,18", "2,1,1,1");
     seconds(0.5);

@@ -17,6 +17,7 @@
 #include "UI/GameUIManager.hpp"
 #include "UI/LogServerManager.hpp"
 #include "data/data_gunConfig.hpp"
+#include "engine/engine.hpp"
 #include "engine/ui/widgets.hpp"
 #include "manager/UserManager.hpp"
 
@@ -295,6 +296,55 @@ TEST_F(WalletTest, TwoQuickPressesGiveOneAnswerAndOneDebit) {
 }
 
 // --- credits ---------------------------------------------------------------------------------
+
+// Whatever a "1" answer saves (the goods) is committed with the payment: the
+// store's commit log shows no commit between the spend and the answer, and
+// one for both.
+TEST_F(WalletTest, ASpendAndTheGoodsItsAnswerSavesAreOneCommit) {
+    struct Case {
+        const char* what;
+        int kind;
+        bool labelled, box;
+        const char* balance;
+        int64_t after;
+    } cases[] = {
+        {"dollars at once", 1, false, false, "Money", 960},
+        {"gold bricks at once", 2, false, false, "Gold", 60},
+        {"a medkit pack at OK", 3, false, true, "Gold", 60},
+        {"a grenade pack at OK", 4, false, true, "Gold", 60},
+        {"labelled dollars at OK", 1, true, true, "Money", 960},
+        {"labelled gold bricks at OK", 2, true, true, "Gold", 60},
+    };
+    const char* kCommit = "preference store: commit ";
+    auto& store = eng::engine().prefs();
+    store.exitAfterCommit(0);  // logs the commits, ends nothing
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        user().setMoney(1000);
+        user().setGold(100);
+        user().setGrenade(0);
+        logs->clear();
+        std::optional<size_t> commitsAtAnswer;
+        auto giveGoods = [&](const std::string& code, const std::string&) {
+            EXPECT_EQ(code, "1");
+            commitsAtAnswer = logs->count(kCommit);
+            user().setGrenade(user().getGrenade() + 5);
+        };
+        if (c.labelled) wallet().setGoldes(c.kind, 40, giveGoods, "购买5个需要花费");
+        else wallet().Goldmode(c.kind, 40, giveGoods);
+        if (c.box) {
+            waitOpen();
+            pressOK();
+            seconds(1);
+        }
+        ASSERT_TRUE(commitsAtAnswer);
+        EXPECT_EQ(*commitsAtAnswer, 0u) << "the payment was committed before the goods were saved";
+        EXPECT_EQ(logs->count(kCommit), 1u) << logs->joined();
+        EXPECT_EQ(store.getInteger(c.balance), c.after);
+        EXPECT_EQ(store.getInteger("Grenade"), 5);
+    }
+    store.exitAfterCommit(std::nullopt);
+}
 
 TEST_F(WalletTest, GetGoldReportsTheDollarBalanceAfterTheCredit) {
     wallet().GetGold(1, 250);

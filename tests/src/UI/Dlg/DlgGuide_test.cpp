@@ -186,12 +186,14 @@ protected:
         for (double t = 0; t < limit && !guideOpen(); t += 0.1) seconds(0.1);
         return guideOpen();
     }
-    // What the result screen does when the player leaves it: the hub again with the battle's outcome.
+    // What the result screen does when the player leaves it: the hub again with the battle's outcome,
+    // a win (its move-on of the map saved, as the screen saves it).
     void backToHub() {
         for (int i = 0; i < 6000 && GameSenceManager::current() && GameSenceManager::current()->inBattle(); ++i)
             frames(1);
         seconds(1);
         ui().hide_show_window();
+        DlgSettlement::saveMapMoveOn(books().getCurrentCheckpoint(), RaidKind::Campaign);
         menu->setWin(0);
         ui().show_window("Menu");
         seconds(1.5);

@@ -190,6 +190,51 @@ TEST_F(DlgSettlementTest, WinLossAndEndlessSaveAtOpenShowTheirLookAndLeadOn) {
     }
 }
 
+// A won level moves the chapter map on in the screen's one save: the hub's
+// next show draws the move without moving it again, and a run ended on the
+// screen finds the map where that show leaves it.
+TEST_F(DlgSettlementTest, AWonLevelMovesTheMapOnInTheSaveAndTheHubShowsItNext) {
+    struct Case {
+        const char* name;
+        const char* tracks, *chapter;  // saved before the battle
+        int kind, level;
+        bool win;
+        const char* tracksAfter, *chapterAfter;
+        std::vector<int> open;
+    } cases[] = {
+        {"a won level frees a region", "7,8,6", "1,2,1,1", RaidKind::Campaign, kLevel, true, "7,8,9", "1,3,1,1",
+         {7, 8}},
+        {"a lost level moves nothing", "7,8,6", "1,2,1,1", RaidKind::Campaign, kLevel, false, "7,8,6", "1,2,1,1",
+         {6, 7}},
+        {"an old level won again moves nothing", "7,8,9", "1,3,1,1", RaidKind::Campaign, kLevel, true, "7,8,9",
+         "1,3,1,1", {7, 8}},
+        {"an endless run moves nothing", "7,8,6", "1,2,1,1", RaidKind::Endless, 9001, true, "7,8,6", "1,2,1,1",
+         {6, 7}},
+    };
+    for (const Case& c : cases) {
+        for (bool endRun : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (endRun ? ", the run ended on the screen" : ", the hub next"));
+            restartWith([&](eng::PreferenceStore& p) {
+                p.setString("CheckpointData", c.tracks);
+                p.setString("Chapter", c.chapter);
+            });
+            settle(c.win ? won(100) : lost(100), c.kind, c.level);
+            EXPECT_EQ(prefs().getString("CheckpointData"), c.tracksAfter);
+            EXPECT_EQ(prefs().getString("Chapter"), c.chapterAfter);
+            if (endRun) {
+                restartWith(nullptr);
+            } else {
+                ui().hide_show_window();
+                ui().show_window("Menu");
+                seconds(0.5);
+            }
+            EXPECT_EQ(openLevels(), c.open);
+            EXPECT_EQ(prefs().getString("CheckpointData"), c.tracksAfter) << "nothing moves on twice";
+            EXPECT_EQ(prefs().getString("Chapter"), c.chapterAfter);
+        }
+    }
+}
+
 TEST_F(DlgSettlementTest, LeavingDuringTheCountUpLosesNothingAndNothingIsCreditedTwice) {
     user().setProps(std::vector<int>(8, 0));
     BattleStats s = won(400, 60);
