@@ -101,8 +101,13 @@ def mix_wrap(dst, src, start, gain=1.0):
     """Adds src into a loop buffer: what runs past the end comes in at the start."""
     n = len(dst)
     o = int(round(start * RATE)) % n
-    for i, v in enumerate(src):
-        dst[(o + i) % n] += v * gain
+    # In runs that do not wrap; each sample is added in the same order as one at a time.
+    i, m = 0, len(src)
+    while i < m:
+        k = min(m - i, n - o)
+        dst[o:o + k] = [a + v * gain for a, v in zip(dst[o:o + k], src[i:i + k])]
+        i += k
+        o = 0
 
 
 def scale(x, g):
@@ -224,30 +229,32 @@ def reverb(x, room=0.8, damp=0.35, wet=0.3, spread=0, tail=0.0):
     n = len(src)
     out = [0.0] * n
     k = RATE / 22050.0
+    # Each delay line is worked a line's length at a time: within one such run the
+    # values read were all written in the run before, so lists replace the
+    # per-sample index steps; every sum is the same, in the same order.
+    keep = 1 - damp
     for d in (557, 593, 641, 677, 709, 743):
         d = int((d + spread) * k)
         buf = [0.0] * d
-        j, store = 0, 0.0
-        for i in range(n):
-            y = buf[j]
-            store = y * (1 - damp) + store * damp
-            buf[j] = src[i] + store * room
-            out[i] += y
-            j += 1
-            if j == d:
-                j = 0
+        store = 0.0
+        for i0 in range(0, n, d):
+            m = min(d, n - i0)
+            ys = buf[:m]
+            written = []
+            put = written.append
+            for y, v in zip(ys, src[i0:i0 + m]):
+                store = y * keep + store * damp
+                put(v + store * room)
+            buf[:m] = written
+            out[i0:i0 + m] = [o + y for o, y in zip(out[i0:i0 + m], ys)]
     for d in (278, 220, 170, 112):
         d = int((d + spread // 2) * k)
         buf = [0.0] * d
-        j = 0
-        for i in range(n):
-            b = buf[j]
-            y = -out[i] + b
-            buf[j] = out[i] + b * 0.5
-            out[i] = y
-            j += 1
-            if j == d:
-                j = 0
+        for i0 in range(0, n, d):
+            m = min(d, n - i0)
+            bs, xs = buf[:m], out[i0:i0 + m]
+            buf[:m] = [x + b * 0.5 for x, b in zip(xs, bs)]
+            out[i0:i0 + m] = [-x + b for x, b in zip(xs, bs)]
     g = wet / 6.0
     return [a + b * g for a, b in zip(src, out)]
 

@@ -130,7 +130,7 @@ def run(exe, data, script, hook):
     env.pop(HOOK, None)
     if hook is not None:
         env[HOOK] = str(hook)
-    p = subprocess.run([exe, "--headless", "--data-dir", data, "--seed", SEED, "--script", script],
+    p = subprocess.run([exe, "--headless", "--verbose", "--data-dir", data, "--seed", SEED, "--script", script],
                        stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, env=env, timeout=300)
     return p.returncode, p.stdout.splitlines()
 
