@@ -84,9 +84,9 @@ struct WindowGame {
     std::unique_ptr<eng::FrameHost> host;
 };
 
-// The hub standing still: its frames drawn and presented back to back, the
+// The hub standing still, with its private memory: its frames drawn and presented back to back, the
 // CPU time of every thread of the process counted against each.
-void BM_IdleHubInWindow(benchmark::State& state) {
+void BM_IdleHubMemoryInWindow(benchmark::State& state) {
     eng::LogCapture quiet;
     WindowGame g(state, "idle-hub");
     if (!g.host) return;
@@ -107,7 +107,7 @@ void BM_IdleHubInWindow(benchmark::State& state) {
     state.counters["core_percent_at_60fps"] = cpuMs / (1000.0 / 60) * 100;
     memoryCounters(state);
 }
-BENCHMARK(BM_IdleHubInWindow)->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK(BM_IdleHubMemoryInWindow)->Unit(benchmark::kMillisecond)->Iterations(300);
 
 // The busiest battle's memory at its peak, every frame up to it drawn as in a game played along.
 void BM_BusiestBattleMemoryInWindow(benchmark::State& state) {
