@@ -48,6 +48,7 @@ UiSeams::UiSeams() {
     setDiaFirst = [](bool on) { UserManager::instance().setDiaFirst(on); };
     Goldmode = [](int kind, long long amount) { return GameCom::instance().Goldmode(kind, amount); };
     addProp = [](int id, long long count) { GameCom::instance().addProp(id, count); };
+    levelUpClaimed = [] { UserManager::instance().setLevelUpPending(0); };
     menuSetFont = [] {
         if (auto menu = GameUIManager::instance().find_window_as<DlgMenu>("Menu")) menu->setFont();
     };

@@ -49,6 +49,8 @@ public:
     // A spend through the wallet without a callback; true when paid.
     std::function<bool(int kind, long long amount)> Goldmode;
     std::function<void(int id, long long count)> addProp;
+    // The level-up prompt's reward is taken: it is no longer owed.
+    std::function<void()> levelUpClaimed;
     // setFont of the hub "Menu" (nothing before the hub is made).
     std::function<void()> menuSetFont;
     // The number of the battle in progress, 0 when none runs.

@@ -55,7 +55,8 @@ void reportPlayerStat(int row, int64_t value) {
 
 void GameDataManager::Initer() {
     CurrentCheckpoint = 0;
-    bgxsj = false;
+    // A level-up prompt a past run was owed and never claimed.
+    bgxsj = user().getLevelUpPending() > 0;
     font2 = font3 = font4 = font5 = font6 = font7 = font8 = font9 = font10 = font11 = font12 = 0;
     winLoss = 1;
     pGrand = 0;

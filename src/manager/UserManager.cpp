@@ -208,6 +208,8 @@ std::vector<UserManager::FirstRunValue> UserManager::firstRunTable() {
         {"EndlessTimer", today},
         {"FirstGame", false},
         {"MoreGame", true},
+        // The level whose level-up prompt is still owed (0: none); see getLevelUpPending.
+        {"LevelUpPending", I(0)},
         // The star board's own keys.
         {"StarTips", I(0)},
         {"StarHighScore", I(0)},
@@ -315,6 +317,8 @@ bool UserManager::getDiaFirst() { return getB("DiaFirst"); }
 void UserManager::setDiaFirst(bool on) { setB("DiaFirst", on); }
 bool UserManager::getFirstGame() { return getB("FirstGame"); }
 void UserManager::setFirstGame(bool on) { setB("FirstGame", on); }
+int64_t UserManager::getLevelUpPending() { return std::max<int64_t>(getI("LevelUpPending"), 0); }
+void UserManager::setLevelUpPending(int64_t level) { setI("LevelUpPending", level); }
 bool UserManager::getMoreGame() { return getB("MoreGame"); }
 void UserManager::setMoreGame(bool on) { setB("MoreGame", on); }
 

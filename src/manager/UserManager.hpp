@@ -82,6 +82,11 @@ public:
     void setDiaFirst(bool on);
     bool getFirstGame();
     void setFirstGame(bool on);
+    // The level whose level-up prompt is owed and not yet claimed, 0 when none
+    // ("LevelUpPending"): written with the battle's save, cleared with the
+    // prompt's credit, so a run ended before the hub shows it keeps it owed.
+    int64_t getLevelUpPending();
+    void setLevelUpPending(int64_t level);
     bool getMoreGame();
     void setMoreGame(bool on);
 

@@ -188,12 +188,16 @@ void DlgMenu::show() {
 void DlgMenu::FunScrollview() {
     int kind = books().getGameConfigDate().second;
     eng::log("DlgMenu:FunScrollview() " + std::to_string(win) + " " + std::to_string(kind));
-    if (win == 0 && kind != RaidKind::Endless) {
+    const bool won = win == 0 && kind != RaidKind::Endless;
+    if (won) {
         // The result screen saved the map's move-on with the battle's takings
         // (a run ended on it keeps the level won); the map shows it now.
         mapManager->showProgress(user().getChapter(), user().getCheckpointData());
-        if (CurrentCheckpoint != 1 && books().getupgrade()) ui().show_window("CSJPrompt");
     }
+    // Without a win behind this show the flag came from the store: a prompt a
+    // run that ended before the hub showed was owed.
+    const bool owed = won ? CurrentCheckpoint != 1 : user().getLevelUpPending() > 0;
+    if (owed && books().getupgrade()) ui().show_window("CSJPrompt");
     books().setupgrade(false);
     if (!firstshow || win == 0) {
         setWin(1);

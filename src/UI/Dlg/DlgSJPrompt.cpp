@@ -136,12 +136,14 @@ void DlgSJPrompt::fireworks() {
 }
 
 void DlgSJPrompt::get() {
-    if (!record) return;
-    // The whole reward is one committed write.
+    // The whole reward and the end of its being owed are one committed write.
     eng::engine().prefs().batch([&] {
-        for (auto& [id, count] : record->levelReward)
-            if (id > 0) UiSeams::instance().addProp(id, count);
+        if (record)
+            for (auto& [id, count] : record->levelReward)
+                if (id > 0) UiSeams::instance().addProp(id, count);
+        UiSeams::instance().levelUpClaimed();
     });
+    if (!record) return;
     UiSeams::instance().menuSetFont();
 }
 

@@ -196,6 +196,10 @@ void DlgSettlement::SaveDate() {
     user().setlevel(after.level);
     // The hub reads the flag at its next show; the count-up only shows the level-up.
     if (levelled) gdm.setgxsj(true);
+    // The prompt that show opens is owed until claimed, also to a run that ends before it.
+    const int kind = gdm.getGameConfigDate().second;
+    if (levelled && gdm.winLoss == 0 && kind != RaidKind::Endless && gdm.getCurrentCheckpoint() != 1)
+        user().setLevelUpPending(after.level);
     GameCom::instance().GetGold(1, UserManager::wholeAmount(gdm.getMoney));
     GameCom::instance().GetGold(2, UserManager::wholeAmount(gdm.font10));
     if (gdm.winLoss == 0) {

@@ -48,7 +48,7 @@ TEST_F(UserManagerTest, AFreshStoreHoldsEveryKeyWithItsFirstRunValue) {
         {"achievement", "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0"},
         {"DayTask", "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0"}, {"UnlockDayTask", "1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1"},
         {"ZPANFirst", "1,1,1"},      {"Achievementpngid", "11,1,1,1"}, {"Freebag", "0,0,0,0,0,0"},
-        {"button", "1,1,1"},
+        {"button", "1,1,1"},         {"LevelUpPending", int64_t(0)},
         {"StarTips", int64_t(0)},    {"StarHighScore", int64_t(0)}, {"StarLastGame", ""},
         {"StarMoney", int64_t(10)},
     };
@@ -342,7 +342,7 @@ TEST_F(UserManagerTest, AFlagThatDoesNotReadTrueNeverWipesSavedProgress) {
 TEST_F(UserManagerTest, EveryMissingFirstRunKeyIsFilledAtEveryStart) {
     user().init();
     const auto table = UserManager::firstRunTable();
-    ASSERT_EQ(table.size(), 55u);
+    ASSERT_EQ(table.size(), 56u);
     for (size_t cut : {size_t(1), size_t(11), table.size() / 2, table.size() - 1}) {
         SCOPED_TRACE(cut);
         for (size_t i = cut; i < table.size(); ++i) prefs().remove(table[i].key);

@@ -235,6 +235,86 @@ TEST_F(DlgSettlementTest, AWonLevelMovesTheMapOnInTheSaveAndTheHubShowsItNext) {
     }
 }
 
+// A won battle's level-up owes the hub's level-up prompt until its reward is
+// taken: a run that ends before then finds the prompt at its next start, and
+// the reward is credited once however the run ended.
+TEST_F(DlgSettlementTest, ALevelUpPromptIsOwedUntilItsRewardIsTakenWhereverTheRunEnds) {
+    enum End { OnResults, OnPrizes, PromptOpen, AfterClaim };
+    const double up = double(data_levelConfigs().find(1)->levelExp) + 1;
+    struct Case {
+        const char* name;
+        bool win;
+        int checkpoint;
+        double exp;
+        End end;
+        bool promptAtStart;
+    } cases[] = {
+        {"ended on the result screen", true, kLevel, up, OnResults, true},
+        {"ended on the prize machine", true, kLevel, up, OnPrizes, true},
+        {"ended with the prompt open", true, kLevel, up, PromptOpen, true},
+        {"ended after the claim", true, kLevel, up, AfterClaim, false},
+        {"a lost battle owes no prompt", false, kLevel, up, OnResults, false},
+        {"checkpoint 1 owes no prompt", true, 1, up, OnResults, false},
+        {"no level gained", true, kLevel, 1, OnResults, false},
+    };
+    auto promptShown = [&] { return ui().get_win_status("CSJPrompt"); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        restartWith([](eng::PreferenceStore& p) {
+            p.setInteger("level", 1);
+            p.setInteger("Experience", 0);
+            p.setInteger("dayend", 1);  // today's login reward is taken: its popup stays away
+        });
+        // The battle's experience is the case's alone.
+        RaidConfig record = *findRaid(RaidKind::Campaign, c.checkpoint);
+        record.raidRewardEXP = 0;
+        raidConfig(record);
+        settle(c.win ? won(0, c.exp) : lost(0, c.exp), RaidKind::Campaign, c.checkpoint);
+        const int64_t level = user().getlevel();
+        ASSERT_EQ(level, c.exp == up ? 2 : 1);
+        const auto& reward = data_levelConfigs().find(level)->levelReward;
+        // After the battle's own credit; the prompt adds its dollars and gold bricks.
+        int64_t money = user().getMoney(), gold = user().getGold();
+        auto claim = [&] {
+            ASSERT_TRUE(promptShown());
+            auto* dollars = dynamic_cast<eng::ui::Text*>(ui().find_widget("CSJPrompt", "Label_mony"));
+            ASSERT_TRUE(dollars);
+            EXPECT_EQ(dollars->getString(), "X " + std::to_string(reward[0].count)) << "the same reward";
+            tapWidget("CSJPrompt", "Button2");
+            EXPECT_FALSE(promptShown());
+            money += reward[0].count;
+            gold += reward[1].count;
+        };
+        if (c.end != OnResults) {
+            countUp();
+            tapWidget("CSettlement", "Button_01");
+            seconds(0.7);
+            ASSERT_TRUE(isShown("Lottery"));
+        }
+        if (c.end == PromptOpen || c.end == AfterClaim) {
+            ui().find_window_as<DlgLottery>("Lottery")->FunButtleClear();
+            seconds(0.5);
+            ASSERT_TRUE(isShown("Menu"));
+            ASSERT_TRUE(promptShown()) << "the hub's next show opens it";
+        }
+        if (c.end == AfterClaim) claim();
+
+        restartWith(nullptr);
+        seconds(0.5);
+        EXPECT_EQ(promptShown(), c.promptAtStart);
+        if (c.promptAtStart) claim();
+        EXPECT_EQ(user().getMoney(), money);
+        EXPECT_EQ(user().getGold(), gold);
+
+        // Taken is final: the next start opens nothing and credits nothing.
+        restartWith(nullptr);
+        seconds(0.5);
+        EXPECT_FALSE(promptShown());
+        EXPECT_EQ(user().getMoney(), money);
+        EXPECT_EQ(user().getGold(), gold);
+    }
+}
+
 TEST_F(DlgSettlementTest, LeavingDuringTheCountUpLosesNothingAndNothingIsCreditedTwice) {
     user().setProps(std::vector<int>(8, 0));
     BattleStats s = won(400, 60);
