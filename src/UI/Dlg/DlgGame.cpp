@@ -561,14 +561,19 @@ void DlgGame::FunButtle03() {
         return;
     }
     const Pack p = grenadePack();
+    buyPack(4, p.price, p.count, &DlgGame::Grenade);
+}
+
+void DlgGame::buyPack(int kind, int price, int count, int DlgGame::*held) {
     pauseForPurchase();
     std::weak_ptr<Dlgbase> self = weak_from_this();
-    GameCom::instance().Goldmode(4, p.price, [self, p](const std::string& code, const std::string&) {
+    GameCom::instance().Goldmode(kind, price, [self, kind, count, held](const std::string& code, const std::string&) {
         if (code == "1") {
-            GameCom::instance().Prop(4, p.count);
+            // Saved with the payment, in the same commit; the HUD's copy counts it too.
+            GameCom::instance().Prop(kind, count);
             if (auto s = self.lock()) {
                 auto& g = static_cast<DlgGame&>(*s);
-                g.Grenade += p.count;
+                g.*held += count;
                 g.set1();
             }
         }
@@ -588,19 +593,7 @@ void DlgGame::FunButtle04() {
         return;
     }
     const Pack p = medkitPack();
-    pauseForPurchase();
-    std::weak_ptr<Dlgbase> self = weak_from_this();
-    GameCom::instance().Goldmode(3, p.price, [self, p](const std::string& code, const std::string&) {
-        if (code == "1") {
-            GameCom::instance().Prop(3, p.count);
-            if (auto s = self.lock()) {
-                auto& g = static_cast<DlgGame&>(*s);
-                g.kit += p.count;
-                g.set1();
-            }
-        }
-        resumeAfterPurchase();
-    });
+    buyPack(3, p.price, p.count, &DlgGame::kit);
 }
 
 void DlgGame::FunButtle05() {

@@ -175,6 +175,8 @@ private:
     // Pauses the battle without the HUD (a purchase), and resumes it with the HUD.
     static void pauseForPurchase();
     static void resumeAfterPurchase();
+    // A pack of medkits (kind 3) or grenades (kind 4) bought in battle, added to `held`.
+    void buyPack(int kind, int price, int count, int DlgGame::*held);
     void reloadDone();
     // The reload proper: never a purchase, so a bought magazine cannot buy another.
     bool startReload();
