@@ -9,6 +9,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <vector>
 
 #include "../../engine/platform/desktop/fonts.hpp"
 
@@ -97,6 +98,39 @@ TEST_F(DesktopFonts, AFontFileTheGameShipsIsUsedAsIs) {
     });
     ASSERT_TRUE(f);
     EXPECT_EQ(f->path, "/shipped/own.ttf");
+}
+
+// One opened font a file serves every size: a size asked for after others
+// renders as a font opened at that size alone does.
+TEST_F(DesktopFonts, OneOpenFontServesEverySizeAsAFreshOne) {
+    eng::desktop::FontCache shared;
+    const char* text = "确定中文 Ag";
+    auto rendered = [&](TTF_Font* f) {
+        std::vector<uint32_t> px;
+        SDL_Surface* s = f ? TTF_RenderUTF8_Blended(f, text, SDL_Color{255, 255, 255, 255}) : nullptr;
+        if (!s) return px;
+        SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+        for (int y = 0; c && y < c->h; ++y) {
+            const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(c->pixels) + y * c->pitch);
+            px.insert(px.end(), row, row + c->w);
+        }
+        px.push_back(uint32_t(s->w) << 16 | uint32_t(s->h));
+        SDL_FreeSurface(c);
+        SDL_FreeSurface(s);
+        return px;
+    };
+    TTF_Font* first = shared.get("宋体", 20);
+    ASSERT_NE(first, nullptr);
+    for (int size : {40, 12, 20, 33, 20}) {
+        SCOPED_TRACE(size);
+        TTF_Font* f = shared.get("宋体", size);
+        EXPECT_EQ(f, first) << "one font for the file";
+        const auto got = rendered(f);
+        eng::desktop::FontCache fresh;
+        const auto want = rendered(fresh.get("宋体", size));
+        ASSERT_FALSE(want.empty());
+        EXPECT_EQ(got, want);
+    }
 }
 
 TEST_F(DesktopFonts, EveryChineseCharacterOfTheGameHasAGlyph) {

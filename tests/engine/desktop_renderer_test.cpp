@@ -858,6 +858,168 @@ TEST(SoftRenderer, VectorKernelsEqualThePerPixelFormulas) {
     for (const blend::Kernels* k : vector) EXPECT_EQ(differing(scene.fresh({}, k), reference), 0u) << k->name;
 }
 
+namespace {
+
+// A w x h picture of texels of `colours` distinct values (every fifth one
+// clear, the others of every alpha), each used where the picture has room;
+// with holes, clear margins and holes of clear texels. Its texels as written.
+struct Sparse {
+    eng::TexturePtr tex;
+    std::vector<uint32_t> px;
+    int w = 0, h = 0;
+};
+Sparse sparsePicture(const fs::path& dir, const std::string& name, int w, int h, int colours, bool holes) {
+    auto value = [](uint32_t j) {
+        const uint32_t a = j % 5 == 0 ? 0 : j % 3 == 0 ? 255 : (j * 37) % 255 + 1;
+        return a << 24 | ((j ^ 0x5A3C96u) & 0xFFFFFFu);
+    };
+    Sparse p{nullptr, std::vector<uint32_t>(size_t(w) * size_t(h)), w, h};
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const uint32_t i = uint32_t(y * w + x);
+            const float dx = (float(x) - float(w) / 2) / (float(w) / 2), dy = (float(y) - float(h) / 2) / (float(h) / 2);
+            const bool clear = holes && (dx * dx + dy * dy > 0.8f || (x / 9 + y / 7) % 5 == 0);
+            const uint32_t c = value(clear ? i % uint32_t((colours + 4) / 5) * 5 : i % uint32_t(colours));
+            p.px[i] = c;
+            static_cast<Uint32*>(s->pixels)[y * (s->pitch / 4) + x] = c;
+        }
+    EXPECT_EQ(IMG_SavePNG(s, (dir / name).string().c_str()), 0);
+    SDL_FreeSurface(s);
+    p.tex = std::make_shared<eng::Texture2D>(name, w, h, false);
+    return p;
+}
+
+size_t distinct(std::vector<uint32_t> v) {
+    std::sort(v.begin(), v.end());
+    return size_t(std::unique(v.begin(), v.end()) - v.begin());
+}
+
+}  // namespace
+
+// However a picture is kept (a byte a texel up to 256 colours, two up to
+// 65,536, four above), its texels reach the frame as they are: copied at
+// its size, at twice its size and mirrored.
+TEST(SoftRenderer, PicturesOfAnyNumberOfColoursDrawTheirOwnTexels) {
+    TempDir dir;
+    const eng::desktop::AssetResolver assets = [&](const std::string& n) -> std::optional<std::string> {
+        return (dir.path() / n).string();
+    };
+    struct Case {
+        int w, h, colours;
+    };
+    for (const Case& k : {Case{96, 64, 3}, Case{96, 64, 256}, Case{96, 64, 257}, Case{160, 120, 5000},
+                          Case{300, 240, 65536}, Case{300, 240, 65537}, Case{300, 240, 72000}}) {
+        SCOPED_TRACE(testing::Message() << k.colours << " colours");
+        const Sparse pic =
+            sparsePicture(dir.path(), "p" + std::to_string(k.colours) + ".png", k.w, k.h, k.colours, false);
+        ASSERT_EQ(distinct(pic.px), size_t(k.colours));
+        const float w = float(k.w), h = float(k.h);
+        for (int scale : {1, 2})
+            for (bool mirrored : {false, true}) {
+                SCOPED_TRACE(testing::Message() << "scale " << scale << (mirrored ? " mirrored" : ""));
+                eng::desktop::SoftRenderer r(eng::Size(w, h), assets, 3);
+                r.setOutputSize(k.w * scale, k.h * scale);
+                r.frameStart(Color4B(0, 0, 0, 255));
+                const Quad q = mirrored ? Quad{{{w, 0}, {0, 0}, {0, h}, {w, h}}} : Quad{{{0, 0}, {w, 0}, {w, h}, {0, h}}};
+                r.drawTexture(pic.tex, {}, q, Color4B(255, 255, 255, 255), BlendFunc::disable(), false);
+                r.flush();
+                size_t wrong = 0;
+                for (int y = 0; y < k.h * scale; ++y)
+                    for (int x = 0; x < k.w * scale; ++x) {
+                        const int tx = mirrored ? k.w - 1 - x / scale : x / scale;
+                        const uint32_t want = pic.px[size_t(y / scale) * size_t(k.w) + size_t(tx)] | 0xFF000000u;
+                        wrong += r.pixels()[size_t(y) * size_t(r.pitch()) + size_t(x)] != want;
+                    }
+                EXPECT_EQ(wrong, 0u);
+            }
+    }
+}
+
+// The bands' shortcuts (the clear ends of rows skipped, a row's texels
+// fetched once for the rows that read them again, a band started at the
+// last draw that covers it whole) give the frame drawn without them:
+// pictures with clear margins and holes drawn upright smaller and larger
+// than they are, mirrored, turned, tinted, added, grey, cut to regions,
+// stencilled, and under and over opaque layers.
+TEST(SoftRenderer, ShortcutsLeaveThePictureTheSame) {
+    TempDir dir;
+    const eng::desktop::AssetResolver assets = [&](const std::string& n) -> std::optional<std::string> {
+        return (dir.path() / n).string();
+    };
+    const Sparse few = sparsePicture(dir.path(), "few.png", 180, 120, 200, true),
+                 many = sparsePicture(dir.path(), "many.png", 150, 100, 9000, true),
+                 all = sparsePicture(dir.path(), "all.png", 300, 240, 70000, true);
+    const eng::TexturePtr cover = std::make_shared<eng::Texture2D>("cover.png", 64, 64, false);
+    {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+        for (int i = 0; i < 64 * 64; ++i) static_cast<Uint32*>(s->pixels)[i] = 0xFF000000u | uint32_t(i * 7919);
+        ASSERT_EQ(IMG_SavePNG(s, (dir.path() / "cover.png").string().c_str()), 0);
+        SDL_FreeSurface(s);
+    }
+    const BlendFunc blends[] = {BlendFunc::alphaNonPremultiplied(), BlendFunc::additive(),
+                                BlendFunc{BlendFunc::DstColor, BlendFunc::Zero}};
+    auto frame = [&](bool shortcuts) {
+        // Bars above and below only, so that layers span whole bands.
+        eng::desktop::SoftRenderer r(eng::Size(320, 200), assets, 4);
+        r.setOutputSize(480, 311);
+        r.takeShortcuts(shortcuts);
+        r.frameStart(Color4B(10, 20, 30, 255));
+        const Sparse* pics[] = {&few, &many, &all};
+        for (int i = 0; i < 240; ++i) {
+            const Sparse& p = *pics[i % 3];
+            const float cx = float((i * 53) % 360) - 20, cy = float((i * 29) % 240) - 20;
+            // Upright from a third of the picture's size to four times it, some mirrored; some leaning, some turned.
+            const float s = 0.3f + float(i % 12) * 0.33f, hw = float(p.w) * s / 8, hh = float(p.h) * s / 8;
+            const float sx = i % 4 == 1 ? -1.0f : 1.0f;
+            Quad q{{{cx - sx * hw, cy - hh}, {cx + sx * hw, cy - hh}, {cx + sx * hw, cy + hh}, {cx - sx * hw, cy + hh}}};
+            if (i % 9 == 7)  // leaning: each row reads other columns of the same picture row
+                q = Quad{{{cx - hw, cy - hh}, {cx + hw, cy - hh}, {cx + hw + hh, cy + hh}, {cx - hw + hh, cy + hh}}};
+            if (i % 9 == 4) {
+                const float a = float(i) * 0.41f;
+                const Vec2 u{std::cos(a) * hw, std::sin(a) * hw}, v{-std::sin(a) * hh, std::cos(a) * hh};
+                q = Quad{{{cx - u.x - v.x, cy - u.y - v.y}, {cx + u.x - v.x, cy + u.y - v.y},
+                          {cx + u.x + v.x, cy + u.y + v.y}, {cx - u.x + v.x, cy - u.y + v.y}}};
+            }
+            // The whole picture, or one of its regions (as a sheet's frames are).
+            const float fw = float(p.w), fh = float(p.h);
+            const Rect region = i % 5 == 2 ? Rect(fw / 4, fh / 5, fw / 2, fh / 2) : i % 5 == 3 ? Rect(0, 0, fw / 3, fh) : Rect();
+            Color4B tint(255, 255, 255, 255);
+            if (i % 7 == 3) tint = Color4B(255, 255, 255, 140);
+            if (i % 7 == 5) tint = Color4B(200, 90, 255, 220);
+            if (i == 80) {
+                r.beginStencil(false, 0.2f);
+                r.drawTexture(many.tex, {}, Quad{{{40, 20}, {280, 20}, {280, 180}, {40, 180}}}, Color4B(255, 255, 255, 255),
+                              BlendFunc::alphaNonPremultiplied(), false);
+                r.endStencilMask();
+            }
+            if (i == 100)  // covers whole bands, but only where the stencil lets it
+                r.drawTexture(cover, {}, Quad{{{0, 25}, {320, 25}, {320, 40}, {0, 40}}}, Color4B(255, 255, 255, 255),
+                              BlendFunc::alphaNonPremultiplied(), false);
+            if (i == 120) r.endStencil();
+            if (i == 200)  // over whole bands, but blended
+                r.drawTexture(cover, {}, Quad{{{0, 70}, {320, 70}, {320, 85}, {0, 85}}}, Color4B(255, 255, 255, 128),
+                              BlendFunc::alphaNonPremultiplied(), false);
+            if (i == 60 || i == 160) {
+                // Opaque layers over every band they cross, one of them whole.
+                r.drawTexture(cover, {}, Quad{{{0, 60}, {320, 60}, {320, 130}, {0, 130}}}, Color4B(255, 255, 255, 255),
+                              BlendFunc::alphaNonPremultiplied(), false);
+                r.drawPolygon({{0, 150}, {320, 150}, {320, 170}, {0, 170}}, Color4B(90, 60, 30, 255), 0, {});
+                // As wide as the bands it crosses, but not over all of them.
+                r.drawPolygon({{0, 20}, {320, 20}, {160, 45}}, Color4B(30, 90, 60, 255), 0, {});
+            }
+            r.drawTexture(p.tex, region, q, tint, blends[i % 11 == 10 ? 2 : i % 6 == 1 ? 1 : 0], i % 13 == 6);
+        }
+        r.flush();
+        return framePixels(r);
+    };
+    const auto plain = frame(false);
+    EXPECT_EQ(differing(frame(true), plain), 0u);
+    size_t lit = 0;
+    for (uint32_t p : plain) lit += (p & 0xFFFFFF) != 0x0A141E && (p & 0xFFFFFF) != 0;
+    EXPECT_GT(lit, plain.size() / 3) << "the scene was drawn";
+}
+
 // A band whose draws are those its pixels show is not drawn again: a still
 // frame draws nothing, and a frame after any change (kept from frame to
 // frame in the same pixels) equals the same frame drawn whole.

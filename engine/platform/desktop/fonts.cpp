@@ -69,8 +69,8 @@ std::optional<FontFile> resolveFont(const std::string& name, const AssetResolver
 FontCache::~FontCache() { clear(); }
 
 void FontCache::clear() {
-    for (auto& [key, font] : open_)
-        if (font) TTF_CloseFont(font);
+    for (auto& [file, o] : open_)
+        if (o.font) TTF_CloseFont(o.font);
     open_.clear();
 }
 
@@ -83,16 +83,27 @@ TTF_Font* FontCache::get(const std::string& name, int pixelSize) {
         it = names_.emplace(name, f).first;
     }
     if (!it->second) return nullptr;
-    auto key = std::make_pair(*it->second, pixelSize);
-    auto o = open_.find(key);
-    if (o != open_.end()) return o->second;
-    TTF_Font* font = TTF_OpenFontIndex(key.first.path.c_str(), pixelSize, key.first.index);
+    const FontFile file = *it->second;
+    auto o = open_.find(file);
+    if (o != open_.end()) {
+        if (o->second.size != pixelSize) {
+            if (TTF_SetFontSize(o->second.font, pixelSize) != 0) {
+                notice(strfmt("font \"%s\" (%s): no size %d: %s", name.c_str(), file.path.c_str(), pixelSize,
+                              TTF_GetError()));
+                o->second.size = 0;
+                return nullptr;
+            }
+            o->second.size = pixelSize;
+        }
+        return o->second.font;
+    }
+    TTF_Font* font = TTF_OpenFontIndex(file.path.c_str(), pixelSize, file.index);
     if (!font) {
-        notice(strfmt("font \"%s\" (%s): cannot open: %s", name.c_str(), key.first.path.c_str(), TTF_GetError()));
+        notice(strfmt("font \"%s\" (%s): cannot open: %s", name.c_str(), file.path.c_str(), TTF_GetError()));
         it->second.reset();  // do not retry every frame
         return nullptr;
     }
-    open_.emplace(key, font);
+    open_.emplace(file, Open{font, pixelSize});
     return font;
 }
 

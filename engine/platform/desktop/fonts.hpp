@@ -27,21 +27,28 @@ using AssetResolver = std::function<std::optional<std::string>(const std::string
 // that has their glyphs. Empty when fontconfig finds nothing at all.
 std::optional<FontFile> resolveFont(const std::string& name, const AssetResolver& assets = {});
 
-// Opened fonts, closed with the cache. Needs TTF_Init.
+// Opened fonts, closed with the cache. Needs TTF_Init. One font a file, set
+// to the size asked for: a face of a large Chinese font holds its tables,
+// and the game asks for tens of sizes.
 class FontCache {
 public:
     explicit FontCache(AssetResolver assets = {}) : assets_(std::move(assets)) {}
     ~FontCache();
     FontCache(const FontCache&) = delete;
     FontCache& operator=(const FontCache&) = delete;
-    // Null (logged once per name) when the font cannot be opened.
+    // Null (logged once per name) when the font cannot be opened. At that
+    // size until the next call.
     TTF_Font* get(const std::string& name, int pixelSize);
     void clear();
 
 private:
     AssetResolver assets_;
     std::map<std::string, std::optional<FontFile>> names_;
-    std::map<std::pair<FontFile, int>, TTF_Font*> open_;
+    struct Open {
+        TTF_Font* font = nullptr;
+        int size = 0;
+    };
+    std::map<FontFile, Open> open_;
 };
 
 }  // namespace eng::desktop

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <atomic>
+#include <type_traits>
 
 #include "engine/log.hpp"
 #include "soft_blend.hpp"
@@ -25,16 +26,75 @@ std::atomic<uint64_t> pictureSerial{0};
 // A picture's pixels, straight alpha, 0xAARRGGBB, rows top first. Plain
 // memory: any soft renderer may draw it, and it may outlive them all. Its
 // pixels never change; a picture read again is a new one (a new id).
+// A picture of few colours keeps an index a texel into its palette (one byte
+// up to 256 colours, two up to 65,536): the same pixels in a half or a
+// quarter of the memory, and fewer cache lines to read while drawing.
 struct SoftRenderer::Picture : TextureBackend {
     uint64_t id = ++pictureSerial;
     uint64_t lastDrawn = 0;  // the frame that last drew it; 0 none yet
-    std::vector<uint32_t> px;
     int w = 0, h = 0;
     bool opaque = false;  // every texel's alpha 255
+    int bits = 32;        // per texel: 32 (px), 16 (ix16) or 8 (ix8)
+    std::vector<uint32_t> px, pal;
+    std::vector<uint16_t> ix16;
+    std::vector<uint8_t> ix8;
+
+    uint32_t at(size_t i) const { return bits == 8 ? pal[ix8[i]] : bits == 16 ? pal[ix16[i]] : px[i]; }
+
+    // Where a region's rows hold anything: per row from its top, the columns
+    // [first, end) outside of which every texel is clear (first >= end: all
+    // clear). Found once per region a draw names, on the thread recording.
+    struct Rows {
+        int top = 0;
+        std::vector<std::pair<uint16_t, uint16_t>> span;
+    };
+    const Rows* rowsOf(int x0, int y0, int x1, int y1) const;
+
+private:
+    mutable std::unordered_map<uint64_t, std::unique_ptr<Rows>> rows_;
 };
 
 namespace {
+
+// A region's rows are worth finding when it is big enough that skipping its
+// clear texels pays; a picture drawn through ever new regions stops there.
+constexpr long kRowsMinTexels = 4096;
+constexpr size_t kRowsPerPicture = 512;
+
+}  // namespace
+
+const SoftRenderer::Picture::Rows* SoftRenderer::Picture::rowsOf(int x0, int y0, int x1, int y1) const {
+    if (long(x1 - x0) * long(y1 - y0) < kRowsMinTexels || w > 65535 || h > 65535) return nullptr;
+    const uint64_t key = uint64_t(uint16_t(x0)) | uint64_t(uint16_t(y0)) << 16 | uint64_t(uint16_t(x1)) << 32 |
+                         uint64_t(uint16_t(y1)) << 48;
+    auto it = rows_.find(key);
+    if (it != rows_.end()) return it->second.get();
+    if (rows_.size() >= kRowsPerPicture) return nullptr;
+    auto r = std::make_unique<Rows>();
+    r->top = y0;
+    r->span.resize(size_t(y1 - y0));
+    for (int y = y0; y < y1; ++y) {
+        int first = x1, end = x0;
+        const size_t row = size_t(y) * size_t(w);
+        for (int x = x0; x < x1; ++x)
+            if (at(row + size_t(x)) >> 24) {
+                first = x;
+                break;
+            }
+        for (int x = x1; x > first; --x)
+            if (at(row + size_t(x - 1)) >> 24) {
+                end = x;
+                break;
+            }
+        r->span[size_t(y - y0)] = {uint16_t(first), uint16_t(std::max(end, first))};
+    }
+    return rows_.emplace(key, std::move(r)).first->second.get();
+}
+
+namespace {
 constexpr int kBandRows = 8;
+// The pixels of draws' boxes worth waking one more thread for.
+constexpr uint64_t kPixelsPerHelper = 64 * 1024;
 
 using Mode = SoftRenderer::Mode;
 using Cmd = SoftRenderer::Cmd;
@@ -54,6 +114,46 @@ std::atomic<int> freshPictures{0};
 
 inline uint32_t argb(Color4B c) {
     return (uint32_t(c.a) << 24) | (uint32_t(c.r) << 16) | (uint32_t(c.g) << 8) | c.b;
+}
+
+// The picture through a palette when it has few colours (see Picture).
+void paletteOf(SoftRenderer::Picture& pic) {
+    const size_t n = pic.px.size();
+    if (n < 4096) return;  // small: the palette would cost what it saves
+    // Colour -> index + 1 by open addressing; 0 an empty slot.
+    constexpr int kSlotBits = 17;
+    constexpr uint32_t kMask = (1u << kSlotBits) - 1;
+    std::vector<uint32_t> keys(size_t(1) << kSlotBits), vals(size_t(1) << kSlotBits, 0);
+    std::vector<uint32_t> pal;
+    std::vector<uint16_t> ix(n);
+    uint32_t last = 0, lastIx = 0;
+    bool haveLast = false;
+    for (size_t i = 0; i < n; ++i) {
+        const uint32_t c = pic.px[i];
+        if (!haveLast || c != last) {
+            uint32_t slot = (c * 0x9E3779B1u) >> (32 - kSlotBits);
+            while (vals[slot] && keys[slot] != c) slot = (slot + 1) & kMask;
+            if (!vals[slot]) {
+                if (pal.size() == 65536) return;  // too many colours: kept whole
+                keys[slot] = c;
+                pal.push_back(c);
+                vals[slot] = uint32_t(pal.size());
+            }
+            last = c;
+            lastIx = vals[slot] - 1;
+            haveLast = true;
+        }
+        ix[i] = uint16_t(lastIx);
+    }
+    if (pal.size() <= 256) {
+        pic.ix8.assign(ix.begin(), ix.end());
+        pic.bits = 8;
+    } else {
+        pic.ix16 = std::move(ix);
+        pic.bits = 16;
+    }
+    pic.pal = std::move(pal);
+    std::vector<uint32_t>().swap(pic.px);
 }
 
 // A picture's own copy of a surface's pixels (converted to ARGB8888 if need
@@ -77,6 +177,7 @@ std::shared_ptr<SoftRenderer::Picture> pictureOf(SDL_Surface* s) {
         pic->opaque = std::all_of(pic->px.begin(), pic->px.end(), [](uint32_t p) { return p >= 0xFF000000u; });
     }
     SDL_FreeSurface(s);
+    if (pic) paletteOf(*pic);
     return pic;
 }
 
@@ -119,6 +220,9 @@ struct SoftRenderer::Cmd {
     float u0 = 0, ux = 0, uy = 0, v0 = 0, vx = 0, vy = 0;
     float fx0 = 0, fy0 = 0, fx1 = 0, fy1 = 0;  // texel clamp
     const Picture* pic = nullptr;
+    // Where the region's rows hold anything, for draws to which a clear texel
+    // adds nothing; null: every texel drawn.
+    const Picture::Rows* rows = nullptr;
     uint32_t color = 0xFFFFFFFFu;
 };
 
@@ -187,18 +291,71 @@ __attribute__((always_inline)) inline void shade(uint32_t& d, uint32_t s, const 
     d = combine<M>(d, s, a, c);
 }
 
-using SpanFn = void (*)(const Cmd&, uint32_t*, const uint8_t*, int, int, float, const blend::Kernels&);
+// A row of texels fetched for an upright draw: the rows below it that read
+// the same picture row over the same columns (a picture drawn larger than it
+// is) blend the same texels, so they are fetched once.
+struct RowTexels {
+    const Cmd* cmd = nullptr;
+    size_t v = 0;
+    int xs = 0, xe = 0;  // the span asked for
+    int x = 0;           // where its texels start (the clear ends skipped)
+    std::vector<uint32_t> px;
+};
+
+// What a band's spans draw with: the blend kernels, and the band's own row of texels.
+struct SpanCtx {
+    const blend::Kernels& k;
+    RowTexels& row;
+};
+
+using SpanFn = void (*)(const Cmd&, uint32_t*, const uint8_t*, int, int, float, SpanCtx&);
 
 // Texel coordinates in 32.32 fixed point: stepping a span adds, and the error
 // over a whole row stays far below a texel.
 inline int64_t fixed(float v) { return int64_t(double(v) * 4294967296.0); }
 
+// A picture's texels as stored: whole, or indexes into its palette.
+struct Whole {
+    const uint32_t* px;
+    __attribute__((always_inline)) uint32_t operator[](size_t i) const { return px[i]; }
+};
+template <class Ix>
+struct Indexed {
+    const Ix* ix;
+    const uint32_t* pal;
+    __attribute__((always_inline)) uint32_t operator[](size_t i) const { return pal[ix[i]]; }
+};
+
+inline int64_t ceilDiv(int64_t a, int64_t b) { return a > 0 ? (a + b - 1) / b : -((-a) / b); }
+
+// Narrows the span [xs, xe), whose texel column at xs is U >> 32 and steps by
+// dU, to the pixels whose column lies in [lo, hi); false when none does.
+inline bool narrowTo(int64_t& U, int64_t dU, int& xs, int& xe, int lo, int hi) {
+    const int64_t L = int64_t(lo) << 32, H = int64_t(hi) << 32;
+    int64_t k0 = 0, k1 = xe - xs;  // the pixels k of the span with L <= U + k dU < H
+    if (dU > 0) {
+        if (U < L) k0 = ceilDiv(L - U, dU);
+        k1 = std::min(k1, ceilDiv(H - U, dU));
+    } else if (dU < 0) {
+        if (U >= H) k0 = (U - H) / -dU + 1;
+        k1 = std::min(k1, U >= L ? (U - L) / -dU + 1 : 0);
+    } else if (U < L || U >= H) {
+        return false;
+    }
+    if (k0 >= k1) return false;
+    U += dU * k0;
+    xe = xs + int(k1);
+    xs += int(k0);
+    return true;
+}
+
 // Walks a span's texels: `run(x, texels, n)` for consecutive pieces of the
 // span. Texels come straight from the picture where one picture row is
-// read one texel a pixel, else through a small buffer.
-template <class Run>
-__attribute__((always_inline)) inline void texels(const Cmd& c, int xs, int xe, float yc, Run run) {
-    const uint32_t* px = c.pic->px.data();
+// read one texel a pixel, else through a small buffer. An upright draw that
+// clear texels leave alone skips the ends of each row where its region is clear.
+template <class Src, class Run>
+__attribute__((always_inline)) inline void texelsOf(const Cmd& c, const Src px, int xs, int xe, float yc, RowTexels& rt,
+                                                    Run run) {
     const size_t pw = size_t(c.pic->w);
     const float xc = float(xs) + 0.5f;
     const float ub = c.u0 + c.ux * xc + c.uy * yc, vb = c.v0 + c.vx * xc + c.vy * yc;
@@ -222,14 +379,42 @@ __attribute__((always_inline)) inline void texels(const Cmd& c, int xs, int xe, 
         const int64_t dV = fixed(c.vx);
         if (steps(U, dU, c.fx0, c.fx1) && steps(V, dV, c.fy0, c.fy1)) {
             if (c.vx == 0) {
-                const uint32_t* trow = px + size_t(vb) * pw;
-                if (dU == int64_t(1) << 32) {
-                    run(xs, trow + size_t(U >> 32), xe - xs);
+                const size_t v = size_t(vb);
+                // Without shear the columns depend on the span alone: the row fetched last may serve.
+                const bool reuse = c.uy == 0 && rt.cmd == &c && rt.v == v && rt.xs == xs && rt.xe == xe;
+                if (reuse) {
+                    run(rt.x, rt.px.data(), int(rt.px.size()));
+                    return;
+                }
+                const int spanXs = xs, spanXe = xe;
+                if (c.rows) {
+                    const auto [first, end] = c.rows->span[v - size_t(c.rows->top)];
+                    if (!narrowTo(U, dU, xs, xe, first, end)) return;
+                }
+                const size_t trow = v * pw;
+                if constexpr (std::is_same_v<Src, Whole>) {
+                    if (dU == int64_t(1) << 32) {
+                        run(xs, px.px + trow + size_t(U >> 32), xe - xs);
+                        return;
+                    }
+                }
+                if (c.uy == 0 && xe - xs <= int(rt.px.capacity())) {
+                    rt.px.resize(size_t(xe - xs));
+                    for (auto& t : rt.px) {
+                        t = px[trow + size_t(U >> 32)];
+                        U += dU;
+                    }
+                    rt.cmd = &c;
+                    rt.v = v;
+                    rt.xs = spanXs;
+                    rt.xe = spanXe;
+                    rt.x = xs;
+                    run(xs, rt.px.data(), xe - xs);
                     return;
                 }
                 for (int x = xs; x < xe; x += kChunk) {
                     const int n = std::min(kChunk, xe - x);
-                    for (int k = 0; k < n; ++k, U += dU) buf[k] = trow[size_t(U >> 32)];
+                    for (int k = 0; k < n; ++k, U += dU) buf[k] = px[trow + size_t(U >> 32)];
                     run(x, buf, n);
                 }
                 return;
@@ -254,10 +439,20 @@ __attribute__((always_inline)) inline void texels(const Cmd& c, int xs, int xe, 
     }
 }
 
+template <class Run>
+__attribute__((always_inline)) inline void texels(const Cmd& c, int xs, int xe, float yc, RowTexels& rt, Run run) {
+    const SoftRenderer::Picture& p = *c.pic;
+    switch (p.bits) {
+        case 8: return texelsOf(c, Indexed<uint8_t>{p.ix8.data(), p.pal.data()}, xs, xe, yc, rt, run);
+        case 16: return texelsOf(c, Indexed<uint16_t>{p.ix16.data(), p.pal.data()}, xs, xe, yc, rt, run);
+        default: return texelsOf(c, Whole{p.px.data()}, xs, xe, yc, rt, run);
+    }
+}
+
 // The blend modes without a vector kernel, one texel at a time.
 template <Mode M, int T, bool G, bool S>
-void texSpan(const Cmd& c, uint32_t* row, const uint8_t* gate, int xs, int xe, float yc, const blend::Kernels&) {
-    texels(c, xs, xe, yc, [&](int x0, const uint32_t* t, int n) {
+void texSpan(const Cmd& c, uint32_t* row, const uint8_t* gate, int xs, int xe, float yc, SpanCtx& ctx) {
+    texels(c, xs, xe, yc, ctx.row, [&](int x0, const uint32_t* t, int n) {
         for (int k = 0; k < n; ++k) {
             if constexpr (S)
                 if (!gate[x0 + k]) continue;
@@ -270,9 +465,9 @@ void texSpan(const Cmd& c, uint32_t* row, const uint8_t* gate, int xs, int xe, f
 // one texel a pixel is a plain copy.
 template <int Op, int T, bool S>
 void vecTexSpan(const Cmd& c, uint32_t* row, const uint8_t* gate, int xs, int xe, float yc,
-                const blend::Kernels& k) {
-    const blend::RunFn fn = k.run[Op][T][S];
-    texels(c, xs, xe, yc, [&](int x0, const uint32_t* t, int n) {
+                SpanCtx& ctx) {
+    const blend::RunFn fn = ctx.k.run[Op][T][S];
+    texels(c, xs, xe, yc, ctx.row, [&](int x0, const uint32_t* t, int n) {
         if (Op == blend::Copy && T == 0 && !S && (c.pic->opaque || c.pic->w == 0)) {
             std::memcpy(row + x0, t, size_t(n) * 4);
             return;
@@ -282,7 +477,8 @@ void vecTexSpan(const Cmd& c, uint32_t* row, const uint8_t* gate, int xs, int xe
 }
 
 template <Mode M, bool S>
-void solidSpan(const Cmd& c, uint32_t* row, const uint8_t* gate, int xs, int xe, float, const blend::Kernels& k) {
+void solidSpan(const Cmd& c, uint32_t* row, const uint8_t* gate, int xs, int xe, float, SpanCtx& ctx) {
+    const blend::Kernels& k = ctx.k;
     const uint32_t s = c.color, a = s >> 24;
     if (!S && (M == Mode::Copy || a == 255)) {
         std::fill(row + xs, row + xe, s | 0xFF000000u);
@@ -380,7 +576,7 @@ void maskSpan(const Cmd& c, uint8_t* mask, const uint8_t* gate, int xs, int xe, 
             const float i = float(x - xs);
             const int iu = int(std::clamp(ub + c.ux * i, c.fx0, c.fx1));
             const int iv = int(std::clamp(vb + c.vx * i, c.fy0, c.fy1));
-            if (int(c.pic->px[size_t(iv) * size_t(c.pic->w) + size_t(iu)] >> 24) <= limit) continue;
+            if (int(c.pic->at(size_t(iv) * size_t(c.pic->w) + size_t(iu)) >> 24) <= limit) continue;
         }
         mask[x] = 1;
     }
@@ -401,6 +597,8 @@ struct SoftRenderer::Band {
     };
     std::vector<Level> levels;
     int depth = 0;
+    RowTexels texels;
+    uint64_t cost = 0;  // this flush: the pixels its draws' boxes cover in it
 
     uint8_t* levelRow(int level, int y, int w) { return levels[size_t(level)].buf.data() + size_t(y - y0) * size_t(w); }
     void reset() {
@@ -574,7 +772,10 @@ void SoftRenderer::record(Cmd&& c) {
 
 void SoftRenderer::flush() {
     if (cmds_.empty()) return;
-    for (auto& b : bands_) b->cmds.clear();
+    for (auto& b : bands_) {
+        b->cmds.clear();
+        b->cost = 0;
+    }
     auto give = [](Band& b, uint32_t i, uint64_t h) {
         b.cmds.push_back(i);
         b.hash = (b.hash ^ h) * 0x100000001B3ull + (b.hash >> 29);
@@ -589,7 +790,11 @@ void SoftRenderer::flush() {
         if (c.y1 <= c.y0 || c.x1 <= c.x0) continue;
         const uint64_t h = fingerprint(c);
         const int first = c.y0 / kBandRows, last = std::min(int(bands_.size()) - 1, (c.y1 - 1) / kBandRows);
-        for (int k = first; k <= last; ++k) give(*bands_[size_t(k)], uint32_t(i), h);
+        for (int k = first; k <= last; ++k) {
+            Band& b = *bands_[size_t(k)];
+            give(b, uint32_t(i), h);
+            b.cost += uint64_t(c.x1 - c.x0) * uint64_t(std::min(c.y1, b.y1) - std::max(c.y0, b.y0));
+        }
     }
     // Only the bands whose draws differ from those their pixels show.
     todo_.clear();
@@ -602,19 +807,28 @@ void SoftRenderer::flush() {
     }
     redrawAll_ = false;
     bandsDrawn_ = int(todo_.size());
+    // The costliest bands first, so that no thread starts a heavy one last while the others wait.
+    std::stable_sort(todo_.begin(), todo_.end(), [](const Band* a, const Band* b) { return a->cost > b->cost; });
     nextBand_.store(0);
-    const bool help = !workers_.empty() && todo_.size() > 1;
-    if (help) {
+    // As many helpers as the work is worth: waking a thread costs more than a few small bands.
+    uint64_t cost = 0;
+    for (const Band* b : todo_) cost += b->cost;
+    const int helpers = int(std::min<uint64_t>({uint64_t(workers_.size()), todo_.empty() ? 0 : todo_.size() - 1,
+                                                cost / kPixelsPerHelper}));
+    if (helpers > 0) {
         {
             std::lock_guard<std::mutex> l(mu_);
             ++job_;
-            busy_ = int(workers_.size());
+            slots_ = busy_ = helpers;
         }
-        wake_.notify_all();
+        for (int i = 0; i < helpers; ++i) wake_.notify_one();
     }
     for (int i; (i = nextBand_.fetch_add(1)) < int(todo_.size());) rasterBand(*todo_[size_t(i)]);
-    if (help) {
+    if (helpers > 0) {
+        // Helpers not yet awake when the bands ran out are not waited for.
         std::unique_lock<std::mutex> l(mu_);
+        busy_ -= slots_;
+        slots_ = 0;
         doneCv_.wait(l, [this] { return busy_ == 0; });
     }
     cmds_.clear();
@@ -626,9 +840,10 @@ void SoftRenderer::workerLoop() {
     for (;;) {
         {
             std::unique_lock<std::mutex> l(mu_);
-            wake_.wait(l, [&] { return quit_ || job_ != seen; });
+            wake_.wait(l, [&] { return quit_ || (job_ != seen && slots_ > 0); });
             if (quit_) return;
             seen = job_;
+            --slots_;
         }
         for (int i; (i = nextBand_.fetch_add(1)) < int(todo_.size());) rasterBand(*todo_[size_t(i)]);
         std::lock_guard<std::mutex> l(mu_);
@@ -639,8 +854,26 @@ void SoftRenderer::workerLoop() {
 void SoftRenderer::rasterBand(Band& b) {
     const int W = outW_;
     const size_t bandPx = size_t(W) * size_t(b.y1 - b.y0);
-    for (uint32_t ci : b.cmds) {
-        const Cmd& c = cmds_[ci];
+    b.texels.cmd = nullptr;
+    if (b.texels.px.capacity() < size_t(W)) b.texels.px.reserve(size_t(W));
+    RowTexels none;  // no room: every row fetched
+    SpanCtx ctx{*kernels_, shortcuts_ ? b.texels : none};
+    // What a draw outside every stencil writes over the whole band hides all
+    // that comes before it: the band starts there.
+    size_t from = 0;
+    for (size_t i = 0, depth = 0; shortcuts_ && i < b.cmds.size(); ++i) {
+        const Cmd& c = cmds_[b.cmds[i]];
+        if (c.op == Cmd::StencilBegin) ++depth;
+        if (c.op == Cmd::StencilEnd && depth > 0) --depth;
+        if (c.op != Cmd::Draw || depth > 0 || c.x0 > 0 || c.x1 < W || c.y0 > b.y0 || c.y1 < b.y1) continue;
+        const bool overwrites = c.mode == Mode::Copy || (!c.textured && c.mode == Mode::Blend && c.color >> 24 == 255);
+        int xs, xe, xs2, xe2;
+        if (overwrites && spanOf(c, float(b.y0) + 0.5f, xs, xe) && spanOf(c, float(b.y1 - 1) + 0.5f, xs2, xe2) &&
+            xs == 0 && xe == W && xs2 == 0 && xe2 == W)
+            from = i;
+    }
+    for (size_t i = from; i < b.cmds.size(); ++i) {
+        const Cmd& c = cmds_[b.cmds[i]];
         switch (c.op) {
             case Cmd::StencilBegin: {
                 if (int(b.levels.size()) <= b.depth) b.levels.emplace_back();
@@ -690,7 +923,7 @@ void SoftRenderer::rasterBand(Band& b) {
             int xs, xe;
             const float yc = float(y) + 0.5f;
             if (!spanOf(c, yc, xs, xe)) continue;
-            fn(c, fb_ + size_t(y) * fbPitch_, top ? b.levelRow(b.depth - 1, y, W) : nullptr, xs, xe, yc, *kernels_);
+            fn(c, fb_ + size_t(y) * fbPitch_, top ? b.levelRow(b.depth - 1, y, W) : nullptr, xs, xe, yc, ctx);
         }
     }
 }
@@ -824,6 +1057,9 @@ void SoftRenderer::texturedQuad(const Picture* pic, const Vec2 px[4], const Vec2
     c.fy0 = float(sy0);
     c.fx1 = float(sx1) - 1.0f / 1024;
     c.fy1 = float(sy1) - 1.0f / 1024;
+    // Over and add leave the frame alone where a texel is clear (a mask counts them).
+    if (shortcuts_ && (c.mode == Mode::Blend || c.mode == Mode::Add) && !maskPhase() && !pic->opaque)
+        c.rows = pic->rowsOf(sx0, sy0, sx1, sy1);
     addConvex(px, 4, c);
 }
 

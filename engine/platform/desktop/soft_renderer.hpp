@@ -75,6 +75,12 @@ public:
     // The blend kernels the frames go through (the machine's best by default).
     void setKernels(const blend::Kernels& k) { kernels_ = &k; }
     const blend::Kernels& kernels() const { return *kernels_; }
+    // Whether the bands take their shortcuts, which leave the picture the
+    // same (on by default): draws to which a clear texel adds nothing skip the
+    // clear ends of their pictures' rows; rows that read the same texels of
+    // an upright draw fetch them once; a band starts at the last draw that
+    // covers all of it with no blending.
+    void takeShortcuts(bool on) { shortcuts_ = on; }
 
     static constexpr uint64_t kAloneFrames = 120, kUndrawnFrames = 1800;
 
@@ -123,6 +129,7 @@ private:
     std::vector<SDL_Rect> clipRects_;
     std::vector<bool> stencilPhases_;  // per open stencil: content phase?
     bool drawn_ = false;
+    bool shortcuts_ = true;
     std::unordered_map<std::string, TextEntry> texts_;
     // Textures whose pictures this renderer drew. A picture that only the
     // cache still names goes after two seconds undrawn, any other after
@@ -135,7 +142,7 @@ private:
     std::mutex mu_;
     std::condition_variable wake_, doneCv_;
     uint64_t job_ = 0;
-    int busy_ = 0;
+    int busy_ = 0, slots_ = 0;  // helpers at work, and helpers still to wake for this job
     bool quit_ = false;
     std::atomic<int> nextBand_{0};
     const blend::Kernels* kernels_;
