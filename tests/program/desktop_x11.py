@@ -194,7 +194,8 @@ def fullscreen(program, work):
     server = Xvfb()
     try:
         env = game_env(work, server.display)
-        proc, out = start(program, env, ["--fullscreen", "--seconds", "4", "--screenshot", "full.png"], work)
+        # Seconds enough that a start slowed by a busy machine still finds the window up twice.
+        proc, out = start(program, env, ["--fullscreen", "--seconds", "8", "--screenshot", "full.png"], work)
         game_window(proc, env, out)
         time.sleep(1)
         wid = game_window(proc, env, out)  # the window as it stays
