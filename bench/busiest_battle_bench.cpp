@@ -4,8 +4,8 @@
 // manager, every monster, the real HUD and the draw.
 //   headless, drawing into the recorder or not drawing:  target ≤ 0.3 ms
 //   in a window under Xvfb, on the renderer the game picks by itself (without
-//     a GPU the engine's rasteriser): target ≤ 10 ms, with the resident memory
-//     of the game in that battle: target ≤ 150 MB
+//     a GPU the engine's rasteriser): target ≤ 3 ms, with the resident memory
+//     of the game in that battle: target ≤ 110 MB
 // And the start of the game in a window up to the hub "Menu": target ≤ 1 s;
 // the hub standing idle in a window: its CPU time, resident memory and threads.
 // The window cases skip themselves without a display; the ctest

@@ -1038,6 +1038,8 @@ TEST(SoftRenderer, OnlyBandsWhoseDrawsChangedAreDrawnAgain) {
     const Change changes[] = {
         {"a sprite moved by a pixel", 37, {1, 0}},
         {"a sprite moved a hair (less than a pixel)", 38, {0.01f, 0}},
+        {"a sprite moved across the band", 170, {70, 3}},
+        {"a stencilled sprite moved", 230, {15, 2}},
         {"a sprite's tint", 41, {}, Color4B(10, 200, 30, 255)},
         {"a sprite's opacity", 42, {}, Color4B(uint8_t(42), 255, uint8_t(255 - 42), 17)},
         {"another picture", 90, {}, {0, 0, 0, 0}, true},

@@ -306,6 +306,7 @@ struct RowTexels {
 struct SpanCtx {
     const blend::Kernels& k;
     RowTexels& row;
+    int cx0, cx1;  // the columns drawn: a span's pixels outside are left alone
 };
 
 using SpanFn = void (*)(const Cmd&, uint32_t*, const uint8_t*, int, int, float, SpanCtx&);
@@ -325,6 +326,21 @@ struct Indexed {
     const uint32_t* pal;
     __attribute__((always_inline)) uint32_t operator[](size_t i) const { return pal[ix[i]]; }
 };
+
+// n texels of picture row `row` from column U >> 32 on, stepping dU. A call
+// of its own, so that the loop keeps its values in registers.
+template <class Src>
+__attribute__((noinline)) void fetchRow(const Src& px, size_t row, int64_t U, int64_t dU,
+                                                    uint32_t* __restrict out, int n) {
+    if constexpr (std::is_same_v<Src, Whole>) {
+        const uint32_t* __restrict t = px.px + row;
+        for (int k = 0; k < n; ++k, U += dU) out[k] = t[size_t(U >> 32)];
+    } else {
+        const auto* __restrict ix = px.ix + row;
+        const uint32_t* __restrict pal = px.pal;
+        for (int k = 0; k < n; ++k, U += dU) out[k] = pal[ix[size_t(U >> 32)]];
+    }
+}
 
 inline int64_t ceilDiv(int64_t a, int64_t b) { return a > 0 ? (a + b - 1) / b : -((-a) / b); }
 
@@ -355,8 +371,9 @@ inline bool narrowTo(int64_t& U, int64_t dU, int& xs, int& xe, int lo, int hi) {
 // clear texels leave alone skips the ends of each row where its region is clear.
 template <class Src, class Run>
 __attribute__((always_inline)) inline void texelsOf(const Cmd& c, const Src px, int xs, int xe, float yc, RowTexels& rt,
-                                                    Run run) {
+                                                    int cx0, int cx1, Run run) {
     const size_t pw = size_t(c.pic->w);
+    const int spanXs = xs, spanXe = xe;
     const float xc = float(xs) + 0.5f;
     const float ub = c.u0 + c.ux * xc + c.uy * yc, vb = c.v0 + c.vx * xc + c.vy * yc;
     const float last = float(xe - 1 - xs);
@@ -378,15 +395,21 @@ __attribute__((always_inline)) inline void texelsOf(const Cmd& c, const Src px, 
         int64_t V = fixed(vb);
         const int64_t dV = fixed(c.vx);
         if (steps(U, dU, c.fx0, c.fx1) && steps(V, dV, c.fy0, c.fy1)) {
+            // Stepped from the span's own start, so each pixel reads the texel it reads unclipped.
+            if (xs < cx0) {
+                U += dU * int64_t(cx0 - xs);
+                V += dV * int64_t(cx0 - xs);
+                xs = cx0;
+            }
+            xe = std::min(xe, cx1);
             if (c.vx == 0) {
                 const size_t v = size_t(vb);
                 // Without shear the columns depend on the span alone: the row fetched last may serve.
-                const bool reuse = c.uy == 0 && rt.cmd == &c && rt.v == v && rt.xs == xs && rt.xe == xe;
+                const bool reuse = c.uy == 0 && rt.cmd == &c && rt.v == v && rt.xs == spanXs && rt.xe == spanXe;
                 if (reuse) {
                     run(rt.x, rt.px.data(), int(rt.px.size()));
                     return;
                 }
-                const int spanXs = xs, spanXe = xe;
                 if (c.rows) {
                     const auto [first, end] = c.rows->span[v - size_t(c.rows->top)];
                     if (!narrowTo(U, dU, xs, xe, first, end)) return;
@@ -400,10 +423,7 @@ __attribute__((always_inline)) inline void texelsOf(const Cmd& c, const Src px, 
                 }
                 if (c.uy == 0 && xe - xs <= int(rt.px.capacity())) {
                     rt.px.resize(size_t(xe - xs));
-                    for (auto& t : rt.px) {
-                        t = px[trow + size_t(U >> 32)];
-                        U += dU;
-                    }
+                    fetchRow(px, trow, U, dU, rt.px.data(), xe - xs);
                     rt.cmd = &c;
                     rt.v = v;
                     rt.xs = spanXs;
@@ -414,7 +434,8 @@ __attribute__((always_inline)) inline void texelsOf(const Cmd& c, const Src px, 
                 }
                 for (int x = xs; x < xe; x += kChunk) {
                     const int n = std::min(kChunk, xe - x);
-                    for (int k = 0; k < n; ++k, U += dU) buf[k] = px[trow + size_t(U >> 32)];
+                    fetchRow(px, trow, U, dU, buf, n);
+                    U += dU * n;
                     run(x, buf, n);
                 }
                 return;
@@ -427,8 +448,8 @@ __attribute__((always_inline)) inline void texelsOf(const Cmd& c, const Src px, 
             return;
         }
     }
-    for (int x = xs; x < xe; x += kChunk) {
-        const int n = std::min(kChunk, xe - x);
+    for (int x = std::max(xs, cx0), end = std::min(xe, cx1); x < end; x += kChunk) {
+        const int n = std::min(kChunk, end - x);
         for (int k = 0; k < n; ++k) {
             const float i = float(x + k - xs);
             const int iu = int(std::clamp(ub + c.ux * i, c.fx0, c.fx1));
@@ -440,19 +461,20 @@ __attribute__((always_inline)) inline void texelsOf(const Cmd& c, const Src px, 
 }
 
 template <class Run>
-__attribute__((always_inline)) inline void texels(const Cmd& c, int xs, int xe, float yc, RowTexels& rt, Run run) {
+__attribute__((always_inline)) inline void texels(const Cmd& c, int xs, int xe, float yc, RowTexels& rt, int cx0, int cx1,
+                                                  Run run) {
     const SoftRenderer::Picture& p = *c.pic;
     switch (p.bits) {
-        case 8: return texelsOf(c, Indexed<uint8_t>{p.ix8.data(), p.pal.data()}, xs, xe, yc, rt, run);
-        case 16: return texelsOf(c, Indexed<uint16_t>{p.ix16.data(), p.pal.data()}, xs, xe, yc, rt, run);
-        default: return texelsOf(c, Whole{p.px.data()}, xs, xe, yc, rt, run);
+        case 8: return texelsOf(c, Indexed<uint8_t>{p.ix8.data(), p.pal.data()}, xs, xe, yc, rt, cx0, cx1, run);
+        case 16: return texelsOf(c, Indexed<uint16_t>{p.ix16.data(), p.pal.data()}, xs, xe, yc, rt, cx0, cx1, run);
+        default: return texelsOf(c, Whole{p.px.data()}, xs, xe, yc, rt, cx0, cx1, run);
     }
 }
 
 // The blend modes without a vector kernel, one texel at a time.
 template <Mode M, int T, bool G, bool S>
 void texSpan(const Cmd& c, uint32_t* row, const uint8_t* gate, int xs, int xe, float yc, SpanCtx& ctx) {
-    texels(c, xs, xe, yc, ctx.row, [&](int x0, const uint32_t* t, int n) {
+    texels(c, xs, xe, yc, ctx.row, ctx.cx0, ctx.cx1, [&](int x0, const uint32_t* t, int n) {
         for (int k = 0; k < n; ++k) {
             if constexpr (S)
                 if (!gate[x0 + k]) continue;
@@ -467,7 +489,7 @@ template <int Op, int T, bool S>
 void vecTexSpan(const Cmd& c, uint32_t* row, const uint8_t* gate, int xs, int xe, float yc,
                 SpanCtx& ctx) {
     const blend::RunFn fn = ctx.k.run[Op][T][S];
-    texels(c, xs, xe, yc, ctx.row, [&](int x0, const uint32_t* t, int n) {
+    texels(c, xs, xe, yc, ctx.row, ctx.cx0, ctx.cx1, [&](int x0, const uint32_t* t, int n) {
         if (Op == blend::Copy && T == 0 && !S && (c.pic->opaque || c.pic->w == 0)) {
             std::memcpy(row + x0, t, size_t(n) * 4);
             return;
@@ -479,6 +501,8 @@ void vecTexSpan(const Cmd& c, uint32_t* row, const uint8_t* gate, int xs, int xe
 template <Mode M, bool S>
 void solidSpan(const Cmd& c, uint32_t* row, const uint8_t* gate, int xs, int xe, float, SpanCtx& ctx) {
     const blend::Kernels& k = ctx.k;
+    xs = std::max(xs, ctx.cx0);
+    xe = std::min(xe, ctx.cx1);
     const uint32_t s = c.color, a = s >> 24;
     if (!S && (M == Mode::Copy || a == 255)) {
         std::fill(row + xs, row + xe, s | 0xFF000000u);
@@ -566,11 +590,12 @@ uint64_t fingerprint(const Cmd& c) {
 }
 
 // A stencil's mask: where the draw covers (and the stencils around it pass).
-void maskSpan(const Cmd& c, uint8_t* mask, const uint8_t* gate, int xs, int xe, float yc, bool maskAll, int limit) {
+void maskSpan(const Cmd& c, uint8_t* mask, const uint8_t* gate, int xs, int xe, float yc, bool maskAll, int limit,
+              int cx0, int cx1) {
     const bool test = c.textured && !maskAll;
     const float xc = float(xs) + 0.5f;
     const float ub = c.u0 + c.ux * xc + c.uy * yc, vb = c.v0 + c.vx * xc + c.vy * yc;
-    for (int x = xs; x < xe; ++x) {
+    for (int x = std::max(xs, cx0), end = std::min(xe, cx1); x < end; ++x) {
         if (gate && !gate[x]) continue;
         if (test) {
             const float i = float(x - xs);
@@ -587,9 +612,15 @@ void maskSpan(const Cmd& c, uint8_t* mask, const uint8_t* gate, int xs, int xe, 
 struct SoftRenderer::Band {
     int y0 = 0, y1 = 0;
     std::vector<uint32_t> cmds;
-    // The fingerprint of every draw given to the band since the frame
-    // started, and of those its pixels show: equal, it needs no drawing.
-    uint64_t hash = 0, shown = 0;
+    // Every draw given to the band since the frame started, and those its
+    // pixels show: each one's fingerprint and columns. Equal, the band needs
+    // no drawing; else only the columns of the draws that differ.
+    struct Mark {
+        uint64_t h;
+        int x0, x1;
+    };
+    std::vector<Mark> marks, shown;
+    int cx0 = 0, cx1 = 0;  // the columns this flush draws
     struct Level {
         std::vector<uint8_t> buf;  // mask, then (content phase) where content shows
         bool content = false, inverted = false, maskAll = false;
@@ -709,7 +740,7 @@ void SoftRenderer::frameStart(Color4B clear) {
     shownKernels_ = kernels_;
     for (auto& b : bands_) {
         b->reset();
-        b->hash = 0x2545F4914F6CDD1Dull;
+        b->marks.clear();
     }
     changed_.clear();
     lb_ = Letterbox::fit(design_, outW_, outH_);
@@ -776,15 +807,16 @@ void SoftRenderer::flush() {
         b->cmds.clear();
         b->cost = 0;
     }
-    auto give = [](Band& b, uint32_t i, uint64_t h) {
+    const int W = outW_;
+    auto give = [](Band& b, uint32_t i, uint64_t h, int x0, int x1) {
         b.cmds.push_back(i);
-        b.hash = (b.hash ^ h) * 0x100000001B3ull + (b.hash >> 29);
+        b.marks.push_back({h, x0, x1});
     };
     for (size_t i = 0; i < cmds_.size(); ++i) {
         const Cmd& c = cmds_[i];
         if (c.op != Cmd::Draw) {
             const uint64_t h = fingerprint(c);
-            for (auto& b : bands_) give(*b, uint32_t(i), h);
+            for (auto& b : bands_) give(*b, uint32_t(i), h, 0, W);
             continue;
         }
         if (c.y1 <= c.y0 || c.x1 <= c.x0) continue;
@@ -792,16 +824,37 @@ void SoftRenderer::flush() {
         const int first = c.y0 / kBandRows, last = std::min(int(bands_.size()) - 1, (c.y1 - 1) / kBandRows);
         for (int k = first; k <= last; ++k) {
             Band& b = *bands_[size_t(k)];
-            give(b, uint32_t(i), h);
+            give(b, uint32_t(i), h, c.x0, c.x1);
             b.cost += uint64_t(c.x1 - c.x0) * uint64_t(std::min(c.y1, b.y1) - std::max(c.y0, b.y0));
         }
     }
-    // Only the bands whose draws differ from those their pixels show.
+    // Only the bands whose draws differ from those their pixels show. A band
+    // whose draws match those it shows one for one is drawn only over the
+    // columns of the ones that differ: elsewhere the same draws give the same
+    // pixels. (A later flush of the frame adds draws, so it draws what it
+    // adds over what the band shows.)
     todo_.clear();
+    auto same = [](const Band::Mark& a, const Band::Mark& b) { return a.h == b.h; };
     for (auto& b : bands_) {
-        if (!redrawAll_ && b->hash == b->shown) continue;
+        const bool still = b->marks.size() == b->shown.size();
+        if (!redrawAll_ && still && std::equal(b->marks.begin(), b->marks.end(), b->shown.begin(), same)) continue;
+        b->cx0 = 0;
+        b->cx1 = W;
+        if (!redrawAll_ && still && shortcuts_) {
+            int lo = W, hi = 0;
+            for (size_t i = 0; i < b->marks.size(); ++i) {
+                const Band::Mark &m = b->marks[i], &o = b->shown[i];
+                if (m.h == o.h) continue;
+                lo = std::min({lo, m.x0, o.x0});
+                hi = std::max({hi, m.x1, o.x1});
+            }
+            b->cx0 = std::clamp(lo, 0, W);
+            b->cx1 = std::clamp(hi, b->cx0, W);
+            b->cost = b->cost * uint64_t(b->cx1 - b->cx0) / uint64_t(std::max(W, 1));
+        }
+        b->shown = b->marks;
+        if (b->cx0 >= b->cx1) continue;
         todo_.push_back(b.get());
-        b->shown = b->hash;
         if (!changed_.empty() && changed_.back().second == b->y0) changed_.back().second = b->y1;
         else changed_.emplace_back(b->y0, b->y1);
     }
@@ -857,19 +910,19 @@ void SoftRenderer::rasterBand(Band& b) {
     b.texels.cmd = nullptr;
     if (b.texels.px.capacity() < size_t(W)) b.texels.px.reserve(size_t(W));
     RowTexels none;  // no room: every row fetched
-    SpanCtx ctx{*kernels_, shortcuts_ ? b.texels : none};
-    // What a draw outside every stencil writes over the whole band hides all
-    // that comes before it: the band starts there.
+    SpanCtx ctx{*kernels_, shortcuts_ ? b.texels : none, b.cx0, b.cx1};
+    // What a draw outside every stencil writes over all the band draws hides
+    // all that comes before it: the band starts there.
     size_t from = 0;
     for (size_t i = 0, depth = 0; shortcuts_ && i < b.cmds.size(); ++i) {
         const Cmd& c = cmds_[b.cmds[i]];
         if (c.op == Cmd::StencilBegin) ++depth;
         if (c.op == Cmd::StencilEnd && depth > 0) --depth;
-        if (c.op != Cmd::Draw || depth > 0 || c.x0 > 0 || c.x1 < W || c.y0 > b.y0 || c.y1 < b.y1) continue;
+        if (c.op != Cmd::Draw || depth > 0 || c.x0 > b.cx0 || c.x1 < b.cx1 || c.y0 > b.y0 || c.y1 < b.y1) continue;
         const bool overwrites = c.mode == Mode::Copy || (!c.textured && c.mode == Mode::Blend && c.color >> 24 == 255);
         int xs, xe, xs2, xe2;
         if (overwrites && spanOf(c, float(b.y0) + 0.5f, xs, xe) && spanOf(c, float(b.y1 - 1) + 0.5f, xs2, xe2) &&
-            xs == 0 && xe == W && xs2 == 0 && xe2 == W)
+            xs <= b.cx0 && xe >= b.cx1 && xs2 <= b.cx0 && xe2 >= b.cx1)
             from = i;
     }
     for (size_t i = from; i < b.cmds.size(); ++i) {
@@ -912,9 +965,9 @@ void SoftRenderer::rasterBand(Band& b) {
             for (int y = ya; y < yb; ++y) {
                 int xs, xe;
                 const float yc = float(y) + 0.5f;
-                if (!spanOf(c, yc, xs, xe)) continue;
+                if (!spanOf(c, yc, xs, xe) || xe <= b.cx0 || xs >= b.cx1) continue;
                 const uint8_t* gate = b.depth > 1 ? b.levelRow(b.depth - 2, y, W) : nullptr;
-                maskSpan(c, b.levelRow(b.depth - 1, y, W), gate, xs, xe, yc, top->maskAll, top->limit);
+                maskSpan(c, b.levelRow(b.depth - 1, y, W), gate, xs, xe, yc, top->maskAll, top->limit, b.cx0, b.cx1);
             }
             continue;
         }
@@ -922,7 +975,7 @@ void SoftRenderer::rasterBand(Band& b) {
         for (int y = ya; y < yb; ++y) {
             int xs, xe;
             const float yc = float(y) + 0.5f;
-            if (!spanOf(c, yc, xs, xe)) continue;
+            if (!spanOf(c, yc, xs, xe) || xe <= b.cx0 || xs >= b.cx1) continue;
             fn(c, fb_ + size_t(y) * fbPitch_, top ? b.levelRow(b.depth - 1, y, W) : nullptr, xs, xe, yc, ctx);
         }
     }
