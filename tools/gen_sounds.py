@@ -223,30 +223,50 @@ def dc_block(x):
     return highpass1([v - mean for v in x], 18.0)
 
 
+def _comb(job):
+    """One comb of the reverb: the values its delay line gives, sample by sample."""
+    src, d, room, damp = job
+    n = len(src)
+    keep = 1 - damp
+    buf = [0.0] * d
+    store = 0.0
+    read = []
+    # Worked a line's length at a time: within one such run the values read
+    # were all written in the run before, so lists replace the per-sample
+    # index steps; every sum is the same, in the same order.
+    for i0 in range(0, n, d):
+        m = min(d, n - i0)
+        ys = buf[:m]
+        written = []
+        put = written.append
+        for y, v in zip(ys, src[i0:i0 + m]):
+            store = y * keep + store * damp
+            put(v + store * room)
+        buf[:m] = written
+        read += ys
+    return read
+
+
+# Long sounds (the music loops, half a million samples and more) work their
+# combs side by side, each in a process of its own.
+PARALLEL_COMBS = 500_000
+
+
 def reverb(x, room=0.8, damp=0.35, wet=0.3, spread=0, tail=0.0):
     """A small comb-and-allpass room; `tail` seconds of silence are added for its ring."""
     src = list(x) + [0.0] * int(tail * RATE)
     n = len(src)
-    out = [0.0] * n
     k = RATE / 22050.0
-    # Each delay line is worked a line's length at a time: within one such run the
-    # values read were all written in the run before, so lists replace the
-    # per-sample index steps; every sum is the same, in the same order.
-    keep = 1 - damp
-    for d in (557, 593, 641, 677, 709, 743):
-        d = int((d + spread) * k)
-        buf = [0.0] * d
-        store = 0.0
-        for i0 in range(0, n, d):
-            m = min(d, n - i0)
-            ys = buf[:m]
-            written = []
-            put = written.append
-            for y, v in zip(ys, src[i0:i0 + m]):
-                store = y * keep + store * damp
-                put(v + store * room)
-            buf[:m] = written
-            out[i0:i0 + m] = [o + y for o, y in zip(out[i0:i0 + m], ys)]
+    jobs = [(src, int((d + spread) * k), room, damp) for d in (557, 593, 641, 677, 709, 743)]
+    if n >= PARALLEL_COMBS:
+        with ProcessPoolExecutor(max_workers=len(jobs)) as pool:
+            combs = list(pool.map(_comb, jobs))
+    else:
+        combs = [_comb(j) for j in jobs]
+    # The combs summed one after another, as one delay line at a time would add them.
+    out = [0.0] * n
+    for read in combs:
+        out = [o + y for o, y in zip(out, read)]
     for d in (278, 220, 170, 112):
         d = int((d + spread // 2) * k)
         buf = [0.0] * d
