@@ -116,6 +116,80 @@ std::vector<std::pair<std::string, std::vector<int>>> campaignSetGroups(int set)
     return out;
 }
 
+const std::vector<std::pair<std::string, std::vector<int>>>& writtenSetGroups() {
+    // Eight slots each: the ids, then empty slots.
+    auto group = [](const char* name, std::initializer_list<int> ids) {
+        std::vector<int> slots(ids);
+        slots.resize(8, 0);
+        return std::pair<std::string, std::vector<int>>(name, std::move(slots));
+    };
+    static const std::vector<std::pair<std::string, std::vector<int>>> groups = {
+        // Set 1: the gift-drop monsters, then monsters 1 and 2. M1_105 sends
+        // monster 1 beside its gift walker.
+        group("M1_101", {2001}),
+        group("M1_102", {2002}),
+        group("M1_103", {2003}),
+        group("M1_104", {2004}),
+        group("M1_105", {1, 2005}),
+        group("M1_106", {2005}),
+        group("M1_107", {2006}),
+        group("M2_101", {1, 2}),
+        group("M4_101", {1, 1, 2, 2}),
+        group("M6_101", {1, 1, 1, 2, 2, 2}),
+        // Set 2 serves no level.
+        group("M2_201", {2, 1}),
+        group("M4_201", {1, 2, 3, 2}),
+        group("M4_202", {4, 2, 3, 1}),
+        group("M6_201", {2, 2, 4, 3, 2, 1}),
+        group("M2_301", {5, 6}),
+        group("M2_302", {6, 9}),
+        group("M4_301", {6, 6, 7, 5}),
+        group("M4_302", {5, 7, 8, 9}),
+        group("M6_301", {5, 6, 7, 6, 5, 6}),
+        group("M2_501", {10, 11}),
+        group("M2_502", {11, 14}),
+        group("M2_503", {11, 15}),
+        group("M2_504", {11, 20}),
+        group("M4_501", {10, 12, 11, 10}),
+        group("M4_502", {10, 12, 13, 11}),
+        group("M6_501", {11, 11, 12, 11, 10, 11}),
+        group("M6_502", {10, 10, 12, 13, 10, 11}),
+        group("M8_501", {10, 10, 11, 14, 12, 11, 10, 11}),
+        group("M2_701", {16, 17}),
+        group("M2_702", {17, 20}),
+        group("M4_701", {16, 17, 18, 16}),
+        group("M4_702", {17, 18, 19, 16}),
+        group("M6_701", {16, 17, 19, 16, 17, 17}),
+        group("M6_702", {17, 17, 18, 19, 17, 17}),
+        group("M2_801", {21, 22}),
+        group("M2_802", {22, 25}),
+        group("M2_803", {20, 20}),
+        group("M4_801", {21, 22, 23, 22}),
+        group("M4_802", {22, 24, 23, 22}),
+        group("M6_801", {21, 21, 23, 22, 22, 22}),
+        group("M6_802", {22, 22, 23, 24, 21, 22}),
+        group("M2_901", {26, 27}),
+        group("M2_902", {27, 30}),
+        group("M4_901", {26, 27, 28, 26}),
+        group("M4_902", {26, 28, 29, 27}),
+        group("M6_901", {26, 26, 29, 27, 27, 26}),
+        group("M6_902", {27, 27, 28, 29, 26, 27}),
+        group("M2_1001", {31, 32}),
+        group("M2_1002", {32, 36}),
+        group("M2_1003", {31, 39}),
+        group("M2_1004", {37, 35}),
+        group("M2_1005", {32, 38}),
+        group("M4_1001", {31, 36, 33, 31}),
+        group("M4_1002", {32, 33, 34, 32}),
+        group("M6_1001", {31, 35, 33, 32, 32, 32}),
+        group("M6_1002", {32, 32, 33, 34, 31, 37}),
+        // Our choice: the eight-monster wave of level 10 is the one the endless
+        // stage's first hundred seconds send under the same name.
+        group("M8_1001", {31, 31, 33, 31, 36, 37, 31, 31}),
+    };
+    return groups;
+}
+
 ScheduleEntry entry(const WaveGroupTable& table, const char* where, int second, const std::string& name) {
     WaveGroupPtr g = table.find(name);
     if (!g) throw std::invalid_argument(std::string(where) + ": wave group '" + name + "' is not defined");

@@ -17,6 +17,10 @@ std::string groupName(int size, int set, int serial);
 // Binds a group of `slots` slots: the ids first, then empty slots.
 void bind(WaveGroupTable& table, std::string name, std::initializer_list<int> ids, int slots = 8);
 
+// The campaign groups of sets 1 to 10, as the level design writes them out
+// (eight slots each). The endless table sends most of them too.
+const std::vector<std::pair<std::string, std::vector<int>>>& writtenSetGroups();
+
 // The campaign groups of sets 11 to 120, from the rule beside their data.
 // Each is {name, ids}; the caller binds them with eight slots.
 std::vector<std::pair<std::string, std::vector<int>>> campaignSetGroups(int set);

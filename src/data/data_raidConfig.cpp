@@ -107,69 +107,7 @@ WaveGroupTable& groups() {
 }
 
 void bindGroups(WaveGroupTable& g) {
-    using raid_build::bind;
-    // Set 1: the gift-drop monsters, then monsters 1 and 2. M1_105 sends
-    // monster 1 beside its gift walker.
-    bind(g, "M1_101", {2001});
-    bind(g, "M1_102", {2002});
-    bind(g, "M1_103", {2003});
-    bind(g, "M1_104", {2004});
-    bind(g, "M1_105", {1, 2005});
-    bind(g, "M1_106", {2005});
-    bind(g, "M1_107", {2006});
-    bind(g, "M2_101", {1, 2});
-    bind(g, "M4_101", {1, 1, 2, 2});
-    bind(g, "M6_101", {1, 1, 1, 2, 2, 2});
-    // Set 2 serves no level.
-    bind(g, "M2_201", {2, 1});
-    bind(g, "M4_201", {1, 2, 3, 2});
-    bind(g, "M4_202", {4, 2, 3, 1});
-    bind(g, "M6_201", {2, 2, 4, 3, 2, 1});
-    bind(g, "M2_301", {5, 6});
-    bind(g, "M2_302", {6, 9});
-    bind(g, "M4_301", {6, 6, 7, 5});
-    bind(g, "M4_302", {5, 7, 8, 9});
-    bind(g, "M6_301", {5, 6, 7, 6, 5, 6});
-    bind(g, "M2_501", {10, 11});
-    bind(g, "M2_502", {11, 14});
-    bind(g, "M2_503", {11, 15});
-    bind(g, "M2_504", {11, 20});
-    bind(g, "M4_501", {10, 12, 11, 10});
-    bind(g, "M4_502", {10, 12, 13, 11});
-    bind(g, "M6_501", {11, 11, 12, 11, 10, 11});
-    bind(g, "M6_502", {10, 10, 12, 13, 10, 11});
-    bind(g, "M8_501", {10, 10, 11, 14, 12, 11, 10, 11});
-    bind(g, "M2_701", {16, 17});
-    bind(g, "M2_702", {17, 20});
-    bind(g, "M4_701", {16, 17, 18, 16});
-    bind(g, "M4_702", {17, 18, 19, 16});
-    bind(g, "M6_701", {16, 17, 19, 16, 17, 17});
-    bind(g, "M6_702", {17, 17, 18, 19, 17, 17});
-    bind(g, "M2_801", {21, 22});
-    bind(g, "M2_802", {22, 25});
-    bind(g, "M2_803", {20, 20});
-    bind(g, "M4_801", {21, 22, 23, 22});
-    bind(g, "M4_802", {22, 24, 23, 22});
-    bind(g, "M6_801", {21, 21, 23, 22, 22, 22});
-    bind(g, "M6_802", {22, 22, 23, 24, 21, 22});
-    bind(g, "M2_901", {26, 27});
-    bind(g, "M2_902", {27, 30});
-    bind(g, "M4_901", {26, 27, 28, 26});
-    bind(g, "M4_902", {26, 28, 29, 27});
-    bind(g, "M6_901", {26, 26, 29, 27, 27, 26});
-    bind(g, "M6_902", {27, 27, 28, 29, 26, 27});
-    bind(g, "M2_1001", {31, 32});
-    bind(g, "M2_1002", {32, 36});
-    bind(g, "M2_1003", {31, 39});
-    bind(g, "M2_1004", {37, 35});
-    bind(g, "M2_1005", {32, 38});
-    bind(g, "M4_1001", {31, 36, 33, 31});
-    bind(g, "M4_1002", {32, 33, 34, 32});
-    bind(g, "M6_1001", {31, 35, 33, 32, 32, 32});
-    bind(g, "M6_1002", {32, 32, 33, 34, 31, 37});
-    // Our choice: the eight-monster wave of level 10 is the one the endless
-    // stage's first hundred seconds send under the same name.
-    bind(g, "M8_1001", {31, 31, 33, 31, 36, 37, 31, 31});
+    for (const auto& [name, ids] : raid_build::writtenSetGroups()) g.bind(name, ids);
     for (int set = 11; set <= 120; ++set)
         for (auto& [name, ids] : raid_build::campaignSetGroups(set)) {
             ids.resize(8, 0);

@@ -13,71 +13,19 @@ WaveGroupTable& groups() {
 }
 
 void bindGroups(WaveGroupTable& g) {
-    using raid_build::bind;
-    // The first hundred seconds.
-    bind(g, "M2_1001", {31, 32});
-    bind(g, "M2_1002", {32, 36});
-    bind(g, "M2_1003", {31, 39});
-    bind(g, "M2_1004", {37, 35});
-    bind(g, "M2_1005", {32, 38});
-    bind(g, "M4_1001", {31, 36, 33, 31});
-    bind(g, "M4_1002", {32, 33, 34, 32});
-    bind(g, "M6_1001", {31, 35, 33, 32, 32, 32});
-    bind(g, "M8_1001", {31, 31, 33, 31, 36, 37, 31, 31});
-    // Groups no schedule names: the arrays the campaign's first eleven sets
-    // hold under the same names, and M2_1201 of the last two of the endless
-    // monsters; with the first stage's they name every monster 1 to 46.
-    bind(g, "M2_101", {1, 2});
-    bind(g, "M4_101", {1, 1, 2, 2});
-    bind(g, "M6_101", {1, 1, 1, 2, 2, 2});
-    bind(g, "M2_201", {2, 1});
-    bind(g, "M4_201", {1, 2, 3, 2});
-    bind(g, "M4_202", {4, 2, 3, 1});
-    bind(g, "M6_201", {2, 2, 4, 3, 2, 1});
-    bind(g, "M2_301", {5, 6});
-    bind(g, "M2_302", {6, 9});
-    bind(g, "M4_301", {6, 6, 7, 5});
-    bind(g, "M4_302", {5, 7, 8, 9});
-    bind(g, "M6_301", {5, 6, 7, 6, 5, 6});
-    bind(g, "M2_501", {10, 11});
-    bind(g, "M2_502", {11, 14});
-    bind(g, "M2_503", {11, 15});
-    bind(g, "M4_501", {10, 12, 11, 10});
-    bind(g, "M4_502", {10, 12, 13, 11});
-    bind(g, "M6_501", {11, 11, 12, 11, 10, 11});
-    bind(g, "M6_502", {10, 10, 12, 13, 10, 11});
-    bind(g, "M8_501", {10, 10, 11, 14, 12, 11, 10, 11});
-    bind(g, "M2_701", {16, 17});
-    bind(g, "M2_702", {17, 20});
-    bind(g, "M4_701", {16, 17, 18, 16});
-    bind(g, "M4_702", {17, 18, 19, 16});
-    bind(g, "M6_701", {16, 17, 19, 16, 17, 17});
-    bind(g, "M6_702", {17, 17, 18, 19, 17, 17});
-    bind(g, "M2_801", {21, 22});
-    bind(g, "M2_802", {22, 25});
-    bind(g, "M4_801", {21, 22, 23, 22});
-    bind(g, "M4_802", {22, 24, 23, 22});
-    bind(g, "M6_801", {21, 21, 23, 22, 22, 22});
-    bind(g, "M6_802", {22, 22, 23, 24, 21, 22});
-    bind(g, "M2_901", {26, 27});
-    bind(g, "M2_902", {27, 30});
-    bind(g, "M4_901", {26, 27, 28, 26});
-    bind(g, "M4_902", {26, 28, 29, 27});
-    bind(g, "M6_901", {26, 26, 29, 27, 27, 26});
-    bind(g, "M6_902", {27, 27, 28, 29, 26, 27});
-    bind(g, "M6_1002", {32, 32, 33, 34, 31, 37});
-    bind(g, "M2_1101", {40, 41});
-    bind(g, "M2_1102", {30, 44});
-    bind(g, "M4_1101", {40, 41, 42, 40});
-    bind(g, "M4_1102", {41, 43, 44, 42});
-    bind(g, "M6_1101", {40, 41, 42, 40, 41, 45});
-    bind(g, "M6_1102", {41, 42, 44, 46, 40, 43});
-    bind(g, "M2_1201", {45, 46});
-    // Our choice for stages 2 to 9: stage s sends what the boss level 10s
-    // sends under the same names, as stage 1 does with level 10's groups; the
-    // arrays are this table's own.
-    for (int stage = 2; stage <= 9; ++stage)
-        for (auto& [name, ids] : raid_build::campaignSetGroups(10 * stage)) {
+    // The first hundred seconds send the campaign's set 10 under its names.
+    // The groups no schedule names are the campaign's first eleven sets (all
+    // but set 1's gift drops and its M2_504 and M2_803), and M2_1201 holds the
+    // last two endless monsters: with the first stage's they name every
+    // monster 1 to 46.
+    for (const auto& [name, ids] : raid_build::writtenSetGroups())
+        if (name.rfind("M1_", 0) != 0 && name != "M2_504" && name != "M2_803") g.bind(name, ids);
+    raid_build::bind(g, "M2_1201", {45, 46});
+    // Set 11 by the campaign's rule, then our choice for stages 2 to 9: stage
+    // s sends what the boss level 10s sends under the same names, as stage 1
+    // does with level 10's groups; the arrays are this table's own copies.
+    for (int set : {11, 20, 30, 40, 50, 60, 70, 80, 90})
+        for (auto& [name, ids] : raid_build::campaignSetGroups(set)) {
             ids.resize(8, 0);
             g.bind(name, std::move(ids));
         }
