@@ -120,10 +120,13 @@ inline uint32_t argb(Color4B c) {
 void paletteOf(SoftRenderer::Picture& pic) {
     const size_t n = pic.px.size();
     if (n < 4096) return;  // small: the palette would cost what it saves
-    // Colour -> index + 1 by open addressing; 0 an empty slot.
-    constexpr int kSlotBits = 17;
-    constexpr uint32_t kMask = (1u << kSlotBits) - 1;
-    std::vector<uint32_t> keys(size_t(1) << kSlotBits), vals(size_t(1) << kSlotBits, 0);
+    // Colour -> index + 1 by open addressing, 0 an empty slot; at most half
+    // full, as a picture has no more colours than texels. Sized by the
+    // picture: texts are read while the game runs.
+    int slotBits = 12;
+    while ((size_t(1) << slotBits) < 2 * std::min<size_t>(n, 65536)) ++slotBits;
+    const uint32_t mask = (1u << slotBits) - 1;
+    std::vector<uint32_t> keys(size_t(1) << slotBits), vals(size_t(1) << slotBits, 0);
     std::vector<uint32_t> pal;
     std::vector<uint16_t> ix(n);
     uint32_t last = 0, lastIx = 0;
@@ -131,8 +134,8 @@ void paletteOf(SoftRenderer::Picture& pic) {
     for (size_t i = 0; i < n; ++i) {
         const uint32_t c = pic.px[i];
         if (!haveLast || c != last) {
-            uint32_t slot = (c * 0x9E3779B1u) >> (32 - kSlotBits);
-            while (vals[slot] && keys[slot] != c) slot = (slot + 1) & kMask;
+            uint32_t slot = (c * 0x9E3779B1u) >> (32 - slotBits);
+            while (vals[slot] && keys[slot] != c) slot = (slot + 1) & mask;
             if (!vals[slot]) {
                 if (pal.size() == 65536) return;  // too many colours: kept whole
                 keys[slot] = c;
